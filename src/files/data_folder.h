@@ -1,0 +1,20 @@
+// The data folder next to the program, and whole-file reads relative to it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quobble {
+
+inline constexpr std::uint64_t kMaxDataFileSize = 64ull * 1024 * 1024;
+
+struct DataFolder {
+    std::string path;  // ends with a separator; every file is opened relative to it
+};
+
+// Reads data/<relative> whole. Returns a buffer of size + 1 bytes (the last
+// one NUL) allocated with alloc_zeroed and stores the size; null on any
+// failure (missing, unreadable, above 64 MiB), with the size untouched.
+std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std::uint32_t* size);
+
+}  // namespace quobble

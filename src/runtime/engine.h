@@ -1,0 +1,51 @@
+// The engine: the whole state of one running game, owned by the host (the
+// desktop program, the headless runner or a test) and passed to every script.
+#pragma once
+
+#include <cstdint>
+
+#include "files/data_folder.h"
+#include "files/game_assets.h"
+#include "files/text_keys.h"
+#include "runtime/fiber.h"
+#include "runtime/runtime.h"
+#include "runtime/script.h"
+#include "sound/audio.h"
+
+namespace quobble {
+
+inline constexpr int kFatalMessageSize = 600;
+
+// How the host shows a fatal error: the desktop program opens a message box,
+// the headless runner writes a trace line. The handler may end the process.
+using FatalHandler = void (*)(void* context, const char* message);
+
+struct FatalState {
+    bool raised = false;
+    char message[kFatalMessageSize] = {};
+    FatalHandler handler = nullptr;
+    void* context = nullptr;
+};
+
+struct Engine {
+    Runtime rt;
+    GameAssets assets;
+    TextRing text_ring;
+    Audio audio;
+    GameFiber fiber;
+    ScriptClock clock;
+    DataFolder data;
+    FatalState fatal;
+};
+
+// Ends the game: records the message, tells the event sink and the host's
+// handler, and never returns. On the game fiber the fiber parks for good and
+// the host sees fatal.raised; anywhere else a returning handler aborts.
+[[noreturn]] void fatal_error(Engine& engine, const char* message);
+
+// Sound and music as the scripts call them (each takes the audio lock).
+void play_sound(Engine& engine, std::int32_t number);
+void start_music(Engine& engine);
+void stop_music(Engine& engine);
+
+}  // namespace quobble

@@ -1,0 +1,51 @@
+// The per-tick input snapshot, the key queue and the click zones.
+#pragma once
+
+#include <cstdint>
+
+namespace quobble {
+
+inline constexpr int kKeyRingSize = 32;
+inline constexpr int kZoneCount = 64;  // zones 1..63 are usable
+
+struct InputSnapshot {
+    std::int32_t mouse_x = 160;
+    std::int32_t mouse_y = 100;
+    std::uint32_t buttons = 0;
+};
+
+struct KeyQueue {
+    std::uint8_t keys[kKeyRingSize] = {};
+    std::uint32_t write = 0;
+    std::uint32_t read = 0;
+};
+
+struct Zone {
+    bool active = false;
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+struct Input {
+    InputSnapshot snapshot;
+    KeyQueue keys;
+    Zone zones[kZoneCount] = {};
+};
+
+struct Runtime;
+
+// Host side: the tick's snapshot (clamped here) and typed characters.
+void set_mouse_state(Runtime& rt, std::int32_t x, std::int32_t y, std::uint32_t buttons);
+void push_key(Runtime& rt, std::uint32_t code);
+
+// Script side.
+std::int32_t mouse_buttons(const Runtime& rt);  // 0..3: bit 0 left, bit 1 right or Escape
+std::int32_t mouse_x_128(const Runtime& rt);
+std::int32_t mouse_y_50(const Runtime& rt);
+std::uint8_t read_key(Runtime& rt);  // 0 when the queue is empty
+void flush_keys(Runtime& rt);
+void clear_zones(Runtime& rt);
+void set_zone(Runtime& rt, std::int32_t n, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+void remove_zone(Runtime& rt, std::int32_t n);
+std::int32_t zone_at_mouse(const Runtime& rt);  // lowest-numbered active zone under the mouse, or 0
+
+}  // namespace quobble

@@ -1,0 +1,57 @@
+// Sprites drawn over Screen 1 at composition, animation channels that flip
+// their frames every tick, and the pixel-exact collision test.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/screens.h"
+
+namespace quobble {
+
+inline constexpr int kSpriteCount = 16;
+inline constexpr int kChannelCount = 8;
+inline constexpr int kChannelEntries = 16;
+
+struct Sprite {
+    bool shown = false;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t frame = 0;
+};
+
+struct FramePair {
+    std::int32_t frame;
+    std::int32_t delay;
+};
+
+struct AnimationChannel {
+    bool active = false;
+    std::uint32_t sprite = 0;
+    std::int32_t count = 0;
+    std::uint32_t position = 0;
+    std::int32_t countdown = 0;
+    bool started = false;
+    std::int32_t frames[kChannelEntries] = {};
+    std::int32_t delays[kChannelEntries] = {};
+};
+
+struct Sprites {
+    Sprite sprites[kSpriteCount] = {};
+    AnimationChannel channels[kChannelCount] = {};
+};
+
+struct Runtime;
+
+void reset_sprites(Sprites& sprites);
+void step_channels(Sprites& sprites);  // one tick of every channel, part of tick_update
+
+void show_sprite(Runtime& rt, std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t frame);
+void hide_sprite(Runtime& rt, std::int32_t n);
+void hide_all_sprites(Runtime& rt);
+void start_animation(Runtime& rt, std::int32_t channel, std::uint32_t sprite, const FramePair* pairs,
+                     std::int32_t count);
+void stop_animation(Runtime& rt, std::int32_t channel);
+// -1 when sprite n overlaps another drawable sprite where both images are opaque, else 0.
+std::int32_t sprite_hits_any(const Runtime& rt, std::int32_t n);
+
+}  // namespace quobble

@@ -1,0 +1,30 @@
+// Everything the audio device's side shares with the game: the mixer and the
+// module player, guarded by one lock. Script-side calls take the lock
+// themselves; whoever calls mix_audio holds it.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "sound/mixer.h"
+#include "sound/module_player.h"
+#include "sound/wav.h"
+
+namespace quobble {
+
+struct Audio {
+    std::mutex lock;
+    Mixer mixer;
+    ModulePlayer module;
+};
+
+// Starts the slot on the current voice, fading out the one that played.
+// Returns whether a voice started (an empty slot starts none).
+bool play_sound(Audio& audio, const SoundSlot& slot);
+void start_music(Audio& audio);  // the loaded module from its start, looping
+void stop_music(Audio& audio);
+void stop_voices(Audio& audio);  // both voices inactive at once
+// Fills `frames` stereo frames (left, right interleaved). Caller holds audio.lock.
+void mix_audio(Audio& audio, std::int16_t* out, std::int32_t frames);
+
+}  // namespace quobble
