@@ -1,0 +1,110 @@
+// The game fiber on POSIX: a ucontext coroutine with its own 1 MiB stack.
+//
+// Under AddressSanitizer every switch is announced, so the sanitizer knows
+// which stack is live and does not report the other one's frames.
+#include <ucontext.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/fiber.h"
+
+#if defined(QUOBBLE_ASAN_FIBERS)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace quobble {
+
+struct GameFiber::Impl {
+    ucontext_t main_context{};
+    ucontext_t fiber_context{};
+    std::unique_ptr<unsigned char[]> stack;
+    Entry entry = nullptr;
+    void* argument = nullptr;
+    bool inside = false;
+#if defined(QUOBBLE_ASAN_FIBERS)
+    void* fake_stack = nullptr;
+    const void* main_stack_bottom = nullptr;
+    std::size_t main_stack_size = 0;
+#endif
+};
+
+namespace {
+
+// Leaving a stack: tell the sanitizer which stack comes next.
+void announce_switch(GameFiber::Impl& impl, bool to_fiber) {
+#if defined(QUOBBLE_ASAN_FIBERS)
+    if (to_fiber) {
+        __sanitizer_start_switch_fiber(&impl.fake_stack, impl.stack.get(), GameFiber::kStackSize);
+    } else {
+        __sanitizer_start_switch_fiber(&impl.fake_stack, impl.main_stack_bottom, impl.main_stack_size);
+    }
+#else
+    (void)impl;
+    (void)to_fiber;
+#endif
+}
+
+// Arriving on a stack: finish the announcement made by the side that left.
+void finish_switch(GameFiber::Impl& impl, bool on_fiber) {
+#if defined(QUOBBLE_ASAN_FIBERS)
+    if (on_fiber) {
+        __sanitizer_finish_switch_fiber(impl.fake_stack, &impl.main_stack_bottom, &impl.main_stack_size);
+    } else {
+        __sanitizer_finish_switch_fiber(impl.fake_stack, nullptr, nullptr);
+    }
+#else
+    (void)impl;
+    (void)on_fiber;
+#endif
+}
+
+// makecontext passes int arguments only, so the Impl pointer travels in two halves.
+void fiber_main(unsigned int high, unsigned int low) {
+    const auto address = (static_cast<std::uintptr_t>(high) << 32) | static_cast<std::uintptr_t>(low);
+    auto* impl = reinterpret_cast<GameFiber::Impl*>(address);
+    finish_switch(*impl, true);
+    impl->entry(impl->argument);
+    std::abort();  // the entry must never return: there is nothing to return to
+}
+
+}  // namespace
+
+GameFiber::GameFiber() : impl_(std::make_unique<Impl>()) {}
+GameFiber::~GameFiber() = default;
+
+bool GameFiber::create(Entry entry, void* argument) {
+    Impl& impl = *impl_;
+    impl.stack.reset(new (std::nothrow) unsigned char[kStackSize]);
+    if (!impl.stack || getcontext(&impl.fiber_context) != 0) return false;
+    impl.entry = entry;
+    impl.argument = argument;
+    impl.fiber_context.uc_stack.ss_sp = impl.stack.get();
+    impl.fiber_context.uc_stack.ss_size = kStackSize;
+    impl.fiber_context.uc_link = nullptr;
+    const auto address = reinterpret_cast<std::uintptr_t>(&impl);
+    makecontext(&impl.fiber_context, reinterpret_cast<void (*)()>(&fiber_main), 2,
+                static_cast<unsigned int>(address >> 32), static_cast<unsigned int>(address & 0xFFFFFFFFu));
+    return true;
+}
+
+void GameFiber::resume() {
+    Impl& impl = *impl_;
+    impl.inside = true;
+    announce_switch(impl, true);
+    swapcontext(&impl.main_context, &impl.fiber_context);
+    finish_switch(impl, false);
+    impl.inside = false;
+}
+
+void GameFiber::yield() {
+    Impl& impl = *impl_;
+    announce_switch(impl, false);
+    swapcontext(&impl.fiber_context, &impl.main_context);
+    finish_switch(impl, true);
+}
+
+bool GameFiber::inside() const { return impl_->inside; }
+
+}  // namespace quobble
