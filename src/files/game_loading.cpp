@@ -1,0 +1,141 @@
+#include "files/game_loading.h"
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "files/config.h"
+#include "files/data_folder.h"
+#include "files/free_list.h"
+#include "files/memory.h"
+#include "files/pictures.h"
+#include "files/relative_path.h"
+#include "runtime/engine.h"
+#include "runtime/events.h"
+#include "sound/module_player.h"
+#include "sound/wav.h"
+
+namespace quobble {
+
+namespace {
+
+// Step 1: from here on the audio side touches no sample or module data of
+// the previous game, so its buffers can be released.
+void silence_and_unload(Audio& audio) {
+    std::lock_guard<std::mutex> hold(audio.lock);
+    audio.mixer.current.active = false;
+    audio.mixer.fading.active = false;
+    load_module(audio.module, nullptr, 0);
+}
+
+void forget_game(GameAssets& assets, Screens& screens) {
+    std::memset(assets.folder, 0, sizeof assets.folder);
+    assets.config.count = 0;
+    for (SoundSlot& slot : assets.sounds) slot = SoundSlot{};
+    assets.music = nullptr;
+    assets.music_size = 0;
+    for (PictureSlot& slot : screens.pictures) slot = PictureSlot{};
+    for (Image& frame : screens.frames) frame = Image{};
+    screens.frame_count = 0;
+}
+
+void reset_for_new_game(Engine& engine) {
+    reset_runtime(engine.rt);
+    engine.clock.yield_counter = 0;
+    engine.clock.yield_interval = 1;
+}
+
+void load_config(Engine& engine) {
+    char* text = load_game_text_file(engine, "game.txt");
+    if (!text) fatal_missing_file(engine, engine.assets.folder, "game.txt", "Can't find this file");
+    parse_config_text(engine.assets.config, text);
+}
+
+void load_pictures(Engine& engine, const PictureEntry* pictures, std::int32_t count) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        Image image;
+        std::uint32_t* pixels =
+            load_picture(engine, engine.assets.folder, pictures[i].file, &image.width, &image.height, true);
+        register_block(engine.assets.free_list, pixels);
+        if (pictures[i].slot >= kPictureSlots) continue;  // loaded, but kept nowhere
+        image.pixels = pixels;
+        engine.rt.screens.pictures[pictures[i].slot] = PictureSlot{image, true};
+    }
+}
+
+// sprites/01.png, sprites/02.png, ... up to the first one missing or broken.
+void load_frame_images(Engine& engine) {
+    Screens& screens = engine.rt.screens;
+    for (std::int32_t k = 1; k <= kMaxFrameImages; ++k) {
+        char file[16];
+        std::snprintf(file, sizeof file, "sprites/%02d.png", static_cast<int>(k));
+        Image image;
+        std::uint32_t* pixels = load_picture(engine, engine.assets.folder, file, &image.width, &image.height, false);
+        if (!pixels) return;
+        register_block(engine.assets.free_list, pixels);
+        image.pixels = pixels;
+        screens.frames[k] = image;
+        screens.frame_count = k;
+    }
+}
+
+std::uint8_t* read_game_file(Engine& engine, const char* file, std::uint32_t* size) {
+    char relative[kRelativePathSize];
+    compose_relative_path(relative, engine.assets.folder, file);
+    return read_data_file(engine.data, relative, size);
+}
+
+// Each [sounds] entry names its slot by the first integer of its key:
+// "3", "sound3" and "03" all fill slot 3.
+void load_sounds(Engine& engine) {
+    const ConfigTable& config = engine.assets.config;
+    for (std::int32_t i = 0; i < config.count; ++i) {
+        const ConfigEntry& entry = config.entries[i];
+        std::int32_t number = 0;
+        if (std::strcmp(entry.section, "sounds") != 0) continue;
+        if (parse_ints(entry.key, &number, 1) != 1 || number < 1 || number > kSoundSlots) continue;
+        std::uint32_t size = 0;
+        std::uint8_t* file = read_game_file(engine, entry.value, &size);
+        if (!file) continue;
+        SoundSlot slot;
+        std::int16_t* samples = decode_wav(file, size, &slot.rate, &slot.count);
+        free_block(file);
+        if (!samples) continue;
+        register_block(engine.assets.free_list, samples);
+        slot.samples = samples;
+        engine.assets.sounds[number] = slot;
+    }
+}
+
+// The module is handed over but not started: only the intro starts music.
+void load_music(Engine& engine) {
+    const char* name = find_value(engine.assets.config, "settings", "music");
+    std::uint8_t* file = nullptr;
+    std::uint32_t size = 0;
+    if (name) {
+        file = read_game_file(engine, name, &size);
+        if (file) register_block(engine.assets.free_list, file);
+    }
+    engine.assets.music = file;
+    engine.assets.music_size = file ? size : 0;
+    std::lock_guard<std::mutex> hold(engine.audio.lock);
+    load_module(engine.audio.module, file, engine.assets.music_size);
+}
+
+}  // namespace
+
+void load_game_assets(Engine& engine, const char* folder, const PictureEntry* pictures, std::int32_t count) {
+    silence_and_unload(engine.audio);
+    release_all(engine.assets.free_list);
+    forget_game(engine.assets, engine.rt.screens);
+    std::snprintf(engine.assets.folder, sizeof engine.assets.folder, "%s", folder);
+    reset_for_new_game(engine);
+    if (engine.rt.events) engine.rt.events->on_load(engine.assets.folder);
+    load_config(engine);
+    load_pictures(engine, pictures, count);
+    load_frame_images(engine);
+    load_sounds(engine);
+    load_music(engine);
+}
+
+}  // namespace quobble
