@@ -1,0 +1,18 @@
+#include "frontend/all_scripts.h"
+
+#include "frontend/intro.h"
+#include "frontend/menu.h"
+
+namespace quobble {
+
+const ScriptTable& game_scripts() {
+    static constexpr ScriptTable kTable = [] {
+        ScriptTable table;
+        table.scripts[kStateIntro] = &run_intro;
+        table.scripts[kStateMenu] = &run_menu;
+        return table;
+    }();
+    return kTable;
+}
+
+}  // namespace quobble

@@ -1,0 +1,10 @@
+// The script of every game state, as the program plays them.
+#pragma once
+
+#include "runtime/script.h"
+
+namespace quobble {
+
+const ScriptTable& game_scripts();
+
+}  // namespace quobble
