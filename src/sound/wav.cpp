@@ -1,0 +1,136 @@
+#include "sound/wav.h"
+
+#include <cstring>
+#include <limits>
+
+#include "files/memory.h"
+
+// Format notes. A WAV file is a RIFF container, little-endian throughout:
+//   "RIFF", a 32-bit size (never trusted), "WAVE", then chunks of
+//   a 4-byte type, a 32-bit data length and the data, padded to an even length.
+// Two chunks matter here. "fmt " carries the format tag at data offset 0, the
+// channel count at 2, the sample rate at 4 and the bits per sample at 14; an
+// extensible format (tag 0xFFFE) names its real format in the first two bytes
+// of the sub-format identifier at offset 24. "data" holds the frames, each of
+// one sample per channel. Everything else (LIST, fact, cue ...) is skipped.
+
+namespace quobble {
+
+namespace {
+
+constexpr std::uint32_t kFormatPcm = 1;
+constexpr std::uint32_t kFormatExtensible = 0xFFFE;
+constexpr std::size_t kChunkHeader = 8;
+constexpr std::size_t kFmtBasic = 16;
+constexpr std::size_t kFmtExtensible = 26;
+constexpr std::size_t kSubFormatOffset = 24;
+constexpr std::uint32_t kMaxChannels = 8;
+
+std::uint32_t read_u16(const std::uint8_t* p) { return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8; }
+
+std::uint32_t read_u32(const std::uint8_t* p) { return read_u16(p) | read_u16(p + 2) << 16; }
+
+bool has_tag(const std::uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+
+struct WavFormat {
+    std::uint32_t tag = 0;  // 0 until a usable "fmt " chunk is seen
+    std::uint32_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint32_t bits = 0;
+};
+
+struct WavLayout {
+    WavFormat format;
+    const std::uint8_t* data = nullptr;
+    std::size_t data_length = 0;
+};
+
+// Reads a "fmt " chunk whose data starts at `body` with `available` bytes of
+// the file behind it. A chunk too short to hold the basic fields changes nothing.
+void read_format(const std::uint8_t* body, std::uint32_t declared, std::size_t available, WavFormat& format) {
+    if (declared < kFmtBasic || available < kFmtBasic) return;
+    format.tag = read_u16(body);
+    format.channels = read_u16(body + 2);
+    format.rate = read_u32(body + 4);
+    format.bits = read_u16(body + 14);
+    if (format.tag == kFormatExtensible && declared >= kFmtExtensible && available >= kFmtExtensible) {
+        format.tag = read_u16(body + kSubFormatOffset);
+    }
+}
+
+// Walks the chunks after the RIFF header up to the "data" chunk. Fails when a
+// chunk before it runs past the end of the file or no header fits any more.
+bool walk_chunks(const std::uint8_t* bytes, std::size_t length, WavLayout& layout) {
+    std::size_t at = 12;
+    for (;;) {
+        if (length - at < kChunkHeader) return false;
+        const std::uint8_t* header = bytes + at;
+        const std::uint32_t declared = read_u32(header + 4);
+        const std::size_t body = at + kChunkHeader;
+        const std::size_t available = length - body;
+        if (has_tag(header, "data")) {
+            layout.data = bytes + body;
+            layout.data_length = declared < available ? declared : available;
+            return true;
+        }
+        if (has_tag(header, "fmt ")) read_format(bytes + body, declared, available, layout.format);
+        if (declared > available) return false;
+        // The pad byte of an odd-length chunk may be missing at the very end;
+        // then no further header fits and the walk fails anyway.
+        at = body + declared + (declared & 1u);
+        if (at > length) return false;
+    }
+}
+
+bool format_supported(const WavFormat& format) {
+    if (format.tag != kFormatPcm) return false;
+    if (format.channels < 1 || format.channels > kMaxChannels) return false;
+    // The rate is kept in a signed 32-bit field; a rate that does not fit
+    // there cannot be played back and is refused with the zero rate.
+    if (format.rate == 0 || format.rate > std::uint32_t(std::numeric_limits<std::int32_t>::max())) return false;
+    return format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32;
+}
+
+// One channel's sample on the signed 16-bit scale: 8-bit data is unsigned
+// around 128; wider data keeps its most significant 16 bits (its last two bytes).
+std::int32_t sample_at(const std::uint8_t* sample, std::uint32_t bytes_per_sample) {
+    if (bytes_per_sample == 1) return (std::int32_t(sample[0]) - 128) * 256;
+    const std::uint32_t high = read_u16(sample + bytes_per_sample - 2);
+    return std::int32_t(std::int16_t(std::uint16_t(high)));
+}
+
+// Averages a frame's channels, truncating toward zero.
+std::int16_t mono_of_frame(const std::uint8_t* frame, std::uint32_t channels, std::uint32_t bytes_per_sample) {
+    std::int32_t sum = 0;
+    for (std::uint32_t c = 0; c < channels; ++c) sum += sample_at(frame + c * bytes_per_sample, bytes_per_sample);
+    return std::int16_t(sum / std::int32_t(channels));
+}
+
+}  // namespace
+
+std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count) {
+    if (!bytes || length < 12) return nullptr;
+    if (!has_tag(bytes, "RIFF") || !has_tag(bytes + 8, "WAVE")) return nullptr;
+    WavLayout layout;
+    if (!walk_chunks(bytes, length, layout)) return nullptr;
+    const WavFormat& format = layout.format;
+    if (!format_supported(format)) return nullptr;
+
+    const std::uint32_t bytes_per_sample = format.bits / 8;
+    const std::size_t frame_size = std::size_t(format.channels) * bytes_per_sample;
+    std::size_t frames = layout.data_length / frame_size;
+    // The count is a signed 32-bit number; a longer sound keeps its first part.
+    const auto max_frames = std::size_t(std::numeric_limits<std::int32_t>::max());
+    if (frames > max_frames) frames = max_frames;
+
+    auto* samples = static_cast<std::int16_t*>(alloc_zeroed(frames == 0 ? 2 : frames * 2));
+    if (!samples) return nullptr;
+    for (std::size_t i = 0; i < frames; ++i) {
+        samples[i] = mono_of_frame(layout.data + i * frame_size, format.channels, bytes_per_sample);
+    }
+    if (rate) *rate = std::int32_t(format.rate);
+    if (count) *count = std::int32_t(frames);
+    return samples;
+}
+
+}  // namespace quobble
