@@ -14,6 +14,8 @@ inline constexpr int kScreenPixels = kScreenWidth * kScreenHeight;
 inline constexpr int kScreenCount = 3;
 inline constexpr int kPictureSlots = 16;
 inline constexpr int kMaxFrameImages = 64;
+inline constexpr int kFadeSteps = 15;  // step 15 is black: 17 x 15 = 255 off every component
+inline constexpr int kFadePerStep = 17;
 
 // A decoded picture: width x height pixels 0xAARRGGBB, rows top to bottom.
 // The pixels are not owned here: game loading registers them in the free list.
@@ -55,6 +57,10 @@ const Image* drawable_frame(const Screens& screens, std::int32_t k);
 inline void blend_alpha_128(std::uint32_t& target, std::uint32_t source) {
     if (source & 0x80000000u) target = source & 0x00FFFFFFu;
 }
+
+// Stamps an image onto a 320x200 surface with its top-left pixel at (x, y),
+// pixel by pixel with the alpha-128 rule, clipped to the surface.
+void stamp_image(std::uint32_t* surface, const Image& image, std::int32_t x, std::int32_t y);
 
 void reset_screens(Screens& screens);  // the game-load reset (keeps the tick counter)
 void step_fade(Fade& fade);            // one tick of the fade, part of tick_update
