@@ -1,0 +1,52 @@
+// The desktop program's own state: the SDL window, renderer and audio device
+// around one engine, and the input the window has reported since the last tick.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "runtime/display.h"
+#include "runtime/engine.h"
+
+namespace quobble::host {
+
+struct HostInput {
+    std::int32_t mouse_x = 160;  // latest position in 320x200 coordinates, not clamped
+    std::int32_t mouse_y = 100;
+    std::uint32_t buttons = 0;   // bit 0 left, bit 1 right
+    bool escape_held = false;
+    // The button bits of a tick: Escape reads as the right button.
+    std::uint32_t tick_buttons() const { return buttons | (escape_held ? 2u : 0u); }
+};
+
+struct Host {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    SDL_AudioDeviceID audio_device = 0;  // 0: no device, the game runs silent
+    Letterbox letterbox;
+    HostInput input;
+    bool fullscreen = false;
+    bool closed = false;
+    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kScreenPixels);  // the last composed frame
+};
+
+// window.cpp
+bool create_window(Host& host);
+void set_fullscreen(Host& host, bool on);
+void set_window_icon(Host& host, const std::uint32_t* pixels, std::int32_t width, std::int32_t height);
+void present_frame(Host& host);  // the last composed frame into the letterbox, black margins
+void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y);
+
+// input.cpp: turns one SDL event into host input and key-queue entries.
+void handle_event(Host& host, const SDL_Event& event);
+
+// audio_device.cpp: 44100 Hz 16-bit stereo, 1024-frame buffers; 0 when there is no device.
+SDL_AudioDeviceID open_audio(Audio& audio);
+void close_audio(SDL_AudioDeviceID device);
+
+}  // namespace quobble::host

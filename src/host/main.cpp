@@ -1,0 +1,123 @@
+// quobble: the desktop program. A thin layer over the core: it opens the
+// window and the audio device, feeds input in, runs the game at 50 ticks per
+// second and shows each composed frame letterboxed in the window.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "files/free_list.h"
+#include "files/memory.h"
+#include "files/pictures.h"
+#include "frontend/all_scripts.h"
+#include "host.h"
+#include "platform/seed.h"
+#include "runtime/compose.h"
+#include "runtime/font.h"
+#include "runtime/pacing.h"
+
+namespace quobble::host {
+
+namespace {
+
+std::string data_folder() {
+    char* base = SDL_GetBasePath();
+    std::string path = base ? std::string(base) + "data/" : "data/";
+    SDL_free(base);
+    return path;
+}
+
+void show_error(SDL_Window* window, const char* message) {
+    std::fprintf(stderr, "%s\n", message);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quobble", message, window);
+}
+
+// A fatal error ends the program once the player has read the message.
+void on_fatal(void* context, const char* message) {
+    auto* host = static_cast<Host*>(context);
+    close_audio(host->audio_device);
+    show_error(host->window, message);
+    std::exit(1);
+}
+
+void game_fiber_entry(void* argument) { run_games(*static_cast<Engine*>(argument), game_scripts()); }
+
+void load_icon(Host& host) {
+    std::int32_t width = 0, height = 0;
+    std::uint32_t* pixels = load_picture(*host.engine, "", "icon.png", &width, &height, false);
+    if (pixels) {
+        set_window_icon(host, pixels, width, height);
+        free_block(pixels);
+        return;
+    }
+    const Pointer& pointer = host.engine->rt.pointer;
+    set_window_icon(host, pointer.pixels.data(), pointer.width, pointer.height);
+}
+
+// One tick: the input snapshot, the script up to its next wait, the runtime's
+// per-tick update. Returns whether the game has ended.
+bool run_tick(Host& host) {
+    Engine& engine = *host.engine;
+    set_mouse_state(engine.rt, host.input.mouse_x, host.input.mouse_y, host.input.tick_buttons());
+    engine.fiber.resume();
+    tick_update(engine.rt);
+    return quit_requested(engine);
+}
+
+// Composes the frame; presents it only when it differs from the one shown,
+// so an idle screen costs almost nothing.
+void show_frame(Host& host, std::vector<std::uint32_t>& previous) {
+    compose_frame(host.engine->rt, host.frame.data());
+    if (std::memcmp(previous.data(), host.frame.data(), host.frame.size() * sizeof host.frame[0]) == 0) return;
+    previous = host.frame;
+    present_frame(host);
+}
+
+void pacing_loop(Host& host) {
+    Pacer pacer = start_pacer(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
+    std::vector<std::uint32_t> previous(kScreenPixels, 0xFF000000u);  // never equal to a composed frame
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle_event(host, event);
+        if (host.closed) return;
+        const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_tick(host); });
+        if (pass.quit) return;
+        if (pass.ticks > 0) show_frame(host, previous);
+        const std::uint32_t wait_ms = sleep_before_next(pacer, SDL_GetPerformanceCounter());
+        if (wait_ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait_ms));  // input wakes it early
+    }
+}
+
+}  // namespace
+
+int run(Host& host) {
+    Engine& engine = *host.engine;
+    engine.data.path = data_folder();
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "Could not open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (!create_window(host)) return 1;
+    engine.fatal.handler = &on_fatal;
+    engine.fatal.context = &host;
+    load_font_and_pointer(engine, make_seed());
+    load_icon(host);
+    if (!engine.fiber.create(&game_fiber_entry, &engine)) {
+        show_error(host.window, "Could not start the game (fiber creation failed).");
+        return 1;
+    }
+    host.audio_device = open_audio(engine.audio);
+    pacing_loop(host);
+    close_audio(host.audio_device);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace quobble::host
+
+int main(int, char**) {
+    // The host outlives everything the game fiber holds; it is released with the process.
+    static quobble::host::Host host;
+    return quobble::host::run(host);
+}

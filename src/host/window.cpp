@@ -1,0 +1,90 @@
+#include <cstring>
+
+#include "host.h"
+
+namespace quobble::host {
+
+namespace {
+
+constexpr int kMinimumWidth = 340;
+constexpr int kMinimumHeight = 260;
+
+SDL_Rect usable_bounds() {
+    SDL_Rect work{0, 0, 1024, 768};
+    if (SDL_GetDisplayUsableBounds(0, &work) != 0) SDL_GetDisplayBounds(0, &work);
+    return work;
+}
+
+}  // namespace
+
+// The client area is the largest multiple of 320x200 the work area is meant
+// to hold, and the whole window, frame included, is centred in the work area.
+bool create_window(Host& host) {
+    const SDL_Rect work = usable_bounds();
+    const std::int32_t scale = display_scale(work.w, work.h);
+    const int width = scale * kScreenWidth;
+    const int height = scale * kScreenHeight;
+    host.window = SDL_CreateWindow("Quobble", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!host.window) return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(host.window, &top, &left, &bottom, &right);
+    const WindowPosition at =
+        centre_window(work.x, work.y, work.w, work.h, width + left + right, height + top + bottom);
+    SDL_SetWindowPosition(host.window, at.x + left, at.y + top);
+    SDL_SetWindowMinimumSize(host.window, kMinimumWidth, kMinimumHeight);
+    SDL_ShowWindow(host.window);
+
+    host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!host.renderer) host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!host.renderer) return false;
+    host.texture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     kScreenWidth, kScreenHeight);
+    if (!host.texture) return false;
+    int client_width = 0, client_height = 0;
+    SDL_GetWindowSize(host.window, &client_width, &client_height);
+    host.letterbox = compute_letterbox(client_width, client_height);
+    return true;
+}
+
+// The window's icon: the picture icon.png of the data folder, else the pointer.
+void set_window_icon(Host& host, const std::uint32_t* pixels, std::int32_t width, std::int32_t height) {
+    if (!pixels || width <= 0 || height <= 0) return;
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(host.window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// Borderless full screen on the window's own display; SDL puts the window
+// back to its windowed size and place when it is switched off.
+void set_fullscreen(Host& host, bool on) {
+    if (on == host.fullscreen) return;
+    if (SDL_SetWindowFullscreen(host.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) host.fullscreen = on;
+    present_frame(host);
+}
+
+// Nearest-neighbour stretch of the frame into the letterbox; the margins stay black.
+void present_frame(Host& host) {
+    int client_width = 0, client_height = 0;
+    SDL_GetRendererOutputSize(host.renderer, &client_width, &client_height);
+    host.letterbox = compute_letterbox(client_width, client_height);
+    const Letterbox& box = host.letterbox;
+    SDL_UpdateTexture(host.texture, nullptr, host.frame.data(), kScreenWidth * 4);
+    SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host.renderer);
+    const SDL_Rect target{box.left, box.top, box.right - box.left, box.bottom - box.top};
+    SDL_RenderCopy(host.renderer, host.texture, nullptr, &target);
+    SDL_RenderPresent(host.renderer);
+}
+
+// The game draws its own pointer: no system cursor over the picture.
+void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y) {
+    const Letterbox& box = host.letterbox;
+    const bool over_picture =
+        client_x >= box.left && client_x < box.right && client_y >= box.top && client_y < box.bottom;
+    SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+}
+
+}  // namespace quobble::host
