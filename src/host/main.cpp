@@ -117,7 +117,8 @@ int run(Host& host) {
 }  // namespace quobble::host
 
 int main(int, char**) {
-    // The host outlives everything the game fiber holds; it is released with the process.
-    static quobble::host::Host host;
+    // On main's stack: a fatal error ends the process from inside the game
+    // fiber, and nothing may be torn down under that fiber's feet.
+    quobble::host::Host host;
     return quobble::host::run(host);
 }
