@@ -11,7 +11,7 @@ void give_up_tick(Engine& engine) { engine.fiber.yield(); }
 
 std::uint32_t run_script(Engine& engine, const ScriptTable& table, std::uint32_t state) {
     const Script script = table.scripts[state];
-    if (!script) return kStateMenu;  // a game not built yet leads back to the menu
+    if (!script) return state == kStateMenu ? kStateEnd : kStateMenu;  // a game not built yet leads back to the menu
     const std::uint32_t next = script(engine);
     return next > kLastState ? kStateEnd : next;
 }
