@@ -110,7 +110,7 @@ void show_page(Intro& intro, const CreditPage& page) {
 std::uint32_t run_intro(Engine& engine) {
     static constexpr PictureEntry kPictures[] = {{5, "stage.png"}};
     load_game_assets(engine, "intro", kPictures, 1);
-    Intro intro{engine};
+    Intro intro{engine, false, 1, CreditLine{}, CreditLine{}};
     Runtime& rt = engine.rt;
 
     clear_screen(rt, 1);

@@ -133,7 +133,7 @@ void announce(Menu& menu, std::int32_t zone) {
 std::uint32_t run_menu(Engine& engine) {
     static constexpr PictureEntry kPictures[] = {{5, "menu.png"}};
     load_game_assets(engine, "title", kPictures, 1);
-    Menu menu{engine};
+    Menu menu{engine, 155, 50, false};
     get_setting_pair(engine, "mouth", &menu.mouth_x, &menu.mouth_y);
     Runtime& rt = engine.rt;
 
