@@ -8,11 +8,16 @@ namespace quobble {
 
 inline constexpr std::uint64_t kMaxDataFileSize = 64ull * 1024 * 1024;
 
+// A full path holds at most this many characters, data folder included; a
+// longer relative path is cut there.
+inline constexpr int kMaxFullPathCharacters = 519;
+
 struct DataFolder {
     std::string path;  // ends with a separator; every file is opened relative to it
 };
 
-// Reads data/<relative> whole. Returns a buffer of size + 1 bytes (the last
+// Reads data/<relative> whole. `relative` uses '/' (or '\') as separator and
+// one byte per Latin-1 character. Returns a buffer of size + 1 bytes (the last
 // one NUL) allocated with alloc_zeroed and stores the size; null on any
 // failure (missing, unreadable, above 64 MiB), with the size untouched.
 std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std::uint32_t* size);

@@ -8,6 +8,7 @@ namespace quobble {
 
 struct Engine;
 
+const char* get_value(const Engine& engine, const char* section, const char* key);  // null when missing
 const char* get_text(const Engine& engine, const char* key);  // the key itself when missing
 // Expands {troll}, {n} and {score} into the engine's ring of four text buffers.
 const char* format_text(Engine& engine, const char* key, const char* troll, std::int32_t n);

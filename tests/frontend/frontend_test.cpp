@@ -98,7 +98,7 @@ TEST_F(FrontEnd, HoldingTheButtonSkipsTheGreetingButChoosesOnlyAfterANewPress) {
                               std::to_string(kMenuTick + 40) + " 160 185 1\n";
     const HeadlessResult run = play(kMenuTick + 100, input);
     EXPECT_EQ(first_tick_of(run, "sound 6", kMenuTick), -1);
-    EXPECT_EQ(first_tick_of(run, "pointer show", kMenuTick), kMenuTick + 1 + 50 + 1);
+    EXPECT_EQ(first_tick_of(run, "pointer show", kMenuTick), kMenuTick + 2);  // one wait, then wait_ticks(1)
     EXPECT_EQ(first_tick_of(run, "sound 9", kMenuTick), kMenuTick + 40);
 }
 
