@@ -2,6 +2,7 @@
 
 #include "frontend/intro.h"
 #include "frontend/menu.h"
+#include "games/chase/chase.h"
 
 namespace quobble {
 
@@ -10,6 +11,7 @@ const ScriptTable& game_scripts() {
         ScriptTable table;
         table.scripts[kStateIntro] = &run_intro;
         table.scripts[kStateMenu] = &run_menu;
+        table.scripts[kStateChase] = &run_chase;
         return table;
     }();
     return kTable;
