@@ -53,7 +53,7 @@ TEST_F(FrontEnd, SpaceDuringPageThreeEndsThePagesAtOnceAndASecondPressLeaves) {
 }
 
 TEST_F(FrontEnd, OtherKeysAreConsumedWithoutSkipping) {
-    const HeadlessResult run = play(1300, "100 key a\n100 key 7\n1270 key 13\n");
+    const HeadlessResult run = play(1400, "100 key a\n100 key 7\n1270 key 13\n");
     EXPECT_EQ(first_tick_of(run, kPressSpaceLine), 1261);
     EXPECT_EQ(first_tick_of(run, "state 2"), 1270 + 50);
 }
@@ -77,9 +77,7 @@ TEST_F(FrontEnd, MenuButtonsAnswer551TicksAfterItsFirstTick) {
     EXPECT_EQ(first_tick_of(run, "pointer show", kMenuTick), ready);
     EXPECT_EQ(first_tick_of(run, "sound 9", kMenuTick), ready + 9);
     EXPECT_EQ(first_tick_of(run, "sound 4", kMenuTick), ready + 9 + 80 + 30);
-    // Chase has no script yet: its state leads straight back to the menu.
     EXPECT_EQ(first_tick_of(run, "state 6"), ready + 9 + 280);
-    EXPECT_EQ(first_tick_of(run, "state 2", kMenuTick + 1), ready + 9 + 280);
 }
 
 TEST_F(FrontEnd, ARightClickOrAClickBesideTheButtonsDoesNothing) {
