@@ -15,9 +15,10 @@ What it makes:
   the folder's sounds and music  by assets/sound/build_sounds.py
 
 Pictures are SVG documents rendered with rsvg-convert. They may use the shared
-parts in assets/art/ by reference ("mummy.svg#mummy"), since every render
-happens in a scratch folder that holds the picture next to a copy of every
-shared part. A <g data-word="..."/> element is replaced by the word drawn in
+parts in assets/art/ by reference (<use href="mummy.svg#mummy"/>): before the
+render the driver copies the <defs> of every shared part into the picture and
+points such references at the copies, so parts may use each other freely (ids
+must be unique across assets/art/). A <g data-word="..."/> element is replaced by the word drawn in
 the game's own stroke letters (assets/art/letters.svg), so no system font is
 involved and every machine draws the same picture.
 
@@ -30,7 +31,6 @@ import argparse
 import hashlib
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -192,12 +192,28 @@ def rsvg_version():
     return result.stdout.strip()
 
 
+DEFS = re.compile(r"<defs>(.*?)</defs>", re.DOTALL)
+SVG_OPEN = re.compile(r"<svg\b[^>]*>")
+PART_REFERENCE = re.compile(r'(href=")[\w-]+\.svg#')
+
+
+def with_shared_parts(svg_text):
+    """The picture with the shared parts' definitions inside it and its references pointing at them."""
+    shared = []
+    for name in art_parts():
+        shared.extend(DEFS.findall(read_bytes(os.path.join(ART, name)).decode("utf-8")))
+    opening = SVG_OPEN.search(svg_text)
+    if not opening:
+        raise BuildError("not an SVG document")
+    inserted = "<defs>" + "".join(shared) + "</defs>"
+    text = svg_text[:opening.end()] + inserted + svg_text[opening.end():]
+    return PART_REFERENCE.sub(r"\1#", text)
+
+
 def render_svg(svg_path, letters):
-    """Renders one SVG with the shared parts beside it; returns (width, height, RGBA pixels)."""
-    text = expand_words(read_bytes(svg_path).decode("utf-8"), letters)
+    """Renders one SVG with the shared parts; returns (width, height, RGBA pixels)."""
+    text = with_shared_parts(expand_words(read_bytes(svg_path).decode("utf-8"), letters))
     with tempfile.TemporaryDirectory(prefix="quobble-art-") as scratch:
-        for name in art_parts():
-            shutil.copy(os.path.join(ART, name), os.path.join(scratch, name))
         source = os.path.join(scratch, "picture-source.svg")
         with open(source, "w", encoding="utf-8") as f:
             f.write(text)
