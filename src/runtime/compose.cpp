@@ -22,16 +22,15 @@ void draw_sprites(const Runtime& rt, std::uint32_t* frame) {
 }
 
 // Darkens every component by 17 per step, floored at 0. Working on bytes
-// keeps the loop a plain saturating subtraction the compiler can vectorise;
-// the unused top byte is 0 and stays 0.
+// as max(value, amount) - amount keeps the loop a byte-wise maximum and
+// subtraction the compiler vectorises; the unused top byte is 0 and stays 0.
 void apply_fade(std::int32_t step, std::uint32_t* frame) {
     if (step <= 0) return;
-    const unsigned amount = static_cast<unsigned>(std::min(step, kFadeSteps) * kFadePerStep);
+    const auto amount = static_cast<unsigned char>(std::min(step, kFadeSteps) * kFadePerStep);
     auto* bytes = reinterpret_cast<unsigned char*>(frame);
     const std::size_t count = static_cast<std::size_t>(kFramePixels) * sizeof(std::uint32_t);
     for (std::size_t i = 0; i < count; ++i) {
-        const unsigned value = bytes[i];
-        bytes[i] = static_cast<unsigned char>(value > amount ? value - amount : 0u);
+        bytes[i] = static_cast<unsigned char>(std::max(bytes[i], amount) - amount);
     }
 }
 
