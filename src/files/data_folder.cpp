@@ -1,0 +1,84 @@
+#include "files/data_folder.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "files/memory.h"
+
+namespace quobble {
+
+namespace {
+
+// The data folder path comes from the host in the system's own encoding and
+// is used whole; a path longer than this is refused rather than cut, since a
+// cut folder would name some other place.
+constexpr std::size_t kMaxFolderPathBytes = 4096;
+// Every relative character may take two bytes once encoded.
+constexpr std::size_t kFullPathBytes = kMaxFolderPathBytes + 2 * kMaxFullPathCharacters + 1;
+
+bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Builds folder + relative into `out`. The relative path holds one Latin-1
+// character per byte; the file system here names files in UTF-8, so bytes
+// 128..255 become two bytes each. Both '\' and '/' separate folders. The
+// whole path is cut at kMaxFullPathCharacters characters.
+bool build_full_path(char (&out)[kFullPathBytes], const std::string& folder, const char* relative) {
+    if (folder.size() > kMaxFolderPathBytes) return false;
+    std::size_t bytes = 0;
+    int characters = 0;
+    for (const char c : folder) {
+        out[bytes++] = c;
+        if (!is_utf8_continuation(static_cast<unsigned char>(c))) ++characters;
+    }
+    for (const char* p = relative; *p && characters < kMaxFullPathCharacters; ++p, ++characters) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte == '\\') {
+            out[bytes++] = '/';
+        } else if (byte >= 0x80) {
+            out[bytes++] = static_cast<char>(0xC0 | (byte >> 6));
+            out[bytes++] = static_cast<char>(0x80 | (byte & 0x3F));
+        } else {
+            out[bytes++] = static_cast<char>(byte);
+        }
+    }
+    out[bytes] = '\0';
+    return true;
+}
+
+// The size of a regular file within the cap, or false. Directories, devices
+// and pipes are refused: they have no size to read whole.
+bool query_file_size(const char* path, std::uint32_t* size) {
+    std::error_code error;
+    const std::filesystem::path file(path);
+    if (!std::filesystem::is_regular_file(file, error) || error) return false;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, error);
+    if (error || bytes > kMaxDataFileSize) return false;
+    *size = static_cast<std::uint32_t>(bytes);
+    return true;
+}
+
+}  // namespace
+
+std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std::uint32_t* size) {
+    if (!relative || !size) return nullptr;
+    char path[kFullPathBytes];
+    std::uint32_t file_size = 0;
+    if (!build_full_path(path, folder.path, relative) || !query_file_size(path, &file_size)) return nullptr;
+
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return nullptr;
+    // One byte more than the file, zero-filled, so text files end in a NUL.
+    auto* buffer = static_cast<std::uint8_t*>(alloc_zeroed(std::size_t{file_size} + 1));
+    const bool read_whole =
+        buffer && (file_size == 0 || std::fread(buffer, 1, file_size, file) == file_size);
+    std::fclose(file);
+    if (!read_whole) {
+        free_block(buffer);
+        return nullptr;
+    }
+    *size = file_size;
+    return buffer;
+}
+
+}  // namespace quobble
