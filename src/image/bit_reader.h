@@ -1,0 +1,73 @@
+// Least-significant-bit-first reading of deflate data (RFC 1951, 3.1.1),
+// bounds-checked: a read past the end of the input returns zero bits and
+// records that the input ran out, and the decoder fails on that record.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace quobble {
+
+struct BitReader {
+    const std::uint8_t* next = nullptr;  // first input byte not yet in `buffer`
+    const std::uint8_t* end = nullptr;
+    std::uint64_t buffer = 0;            // the low `count` bits are the next input bits
+    unsigned count = 0;
+    bool exhausted = false;              // a read wanted bits the input does not hold
+};
+
+// Makes sure at least `wanted` (at most 57) bits are buffered, a byte at a time.
+inline bool need_bits(BitReader& reader, unsigned wanted) {
+    while (reader.count < wanted) {
+        if (reader.next == reader.end) {
+            reader.exhausted = true;
+            return false;
+        }
+        reader.buffer |= std::uint64_t{*reader.next++} << reader.count;
+        reader.count += 8;
+    }
+    return true;
+}
+
+inline void drop_bits(BitReader& reader, unsigned n) {
+    reader.buffer >>= n;
+    reader.count -= n;
+}
+
+// The next `n` bits (at most 32) as a number, first bit lowest; 0 when the
+// input runs out.
+inline std::uint32_t read_bits(BitReader& reader, unsigned n) {
+    if (!need_bits(reader, n)) return 0;
+    const auto value = static_cast<std::uint32_t>(reader.buffer & ((std::uint64_t{1} << n) - 1));
+    drop_bits(reader, n);
+    return value;
+}
+
+// Tops the buffer up to at least 56 bits with one 8-byte load. Only for the
+// fast path: the caller has checked that 8 input bytes remain. Bits above
+// `count` may already hold the following input; OR-ing the same bits again
+// leaves them as they are.
+inline void refill_fast(BitReader& reader) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, reader.next, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+    reader.buffer |= word << reader.count;
+    reader.next += (63 - reader.count) >> 3;
+    reader.count |= 56;
+}
+
+// Drops the bits of a partly read byte and hands the whole bytes still in the
+// buffer back to the input, so that byte-wise reading resumes right after them.
+inline void align_to_byte(BitReader& reader) {
+    reader.next -= reader.count / 8;
+    reader.buffer = 0;
+    reader.count = 0;
+}
+
+inline std::size_t bytes_left(const BitReader& reader) {
+    return static_cast<std::size_t>(reader.end - reader.next);
+}
+
+}  // namespace quobble

@@ -1,0 +1,93 @@
+#include "image/deflate_blocks.h"
+
+#include <cstring>
+
+namespace quobble {
+namespace {
+
+// Symbols of the code-length alphabet above 15 repeat a length.
+constexpr int kRepeatPrevious = 16;  // the previous length 3-6 times (2 extra bits)
+constexpr int kRepeatZeroShort = 17; // zero 3-10 times (3 extra bits)
+
+// A literal/length or distance code may be incomplete only when it has a
+// single symbol; a code without any symbol counts as complete.
+bool acceptable_code(int build_result, const HuffmanTable& table, int symbols) {
+    if (build_result < 0) return false;
+    return build_result == 0 || symbols - table.count[0] == 1;
+}
+
+// Decodes the run-length coded lengths of both codes into `lengths`.
+bool read_code_lengths(BitReader& reader, const HuffmanTable& length_code, std::uint8_t* lengths, int total) {
+    int index = 0;
+    while (index < total) {
+        const int symbol = decode_symbol(reader, length_code);
+        if (symbol < 0) return false;
+        if (symbol < kRepeatPrevious) {
+            lengths[index++] = static_cast<std::uint8_t>(symbol);
+            continue;
+        }
+        std::uint8_t repeated = 0;
+        std::uint32_t times = 0;
+        if (symbol == kRepeatPrevious) {
+            if (index == 0) return false;
+            repeated = lengths[index - 1];
+            times = 3 + read_bits(reader, 2);
+        } else if (symbol == kRepeatZeroShort) {
+            times = 3 + read_bits(reader, 3);
+        } else {
+            times = 11 + read_bits(reader, 7);
+        }
+        if (reader.exhausted) return false;
+        if (times > static_cast<std::uint32_t>(total - index)) return false;
+        for (; times > 0; --times) lengths[index++] = repeated;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool copy_stored_block(InflateState& state) {
+    // LEN and NLEN start at the next byte boundary.
+    BitReader& reader = state.reader;
+    align_to_byte(reader);
+    if (bytes_left(reader) < 4) return false;
+    const unsigned length = reader.next[0] | (reader.next[1] << 8);
+    const unsigned ones_complement = reader.next[2] | (reader.next[3] << 8);
+    reader.next += 4;
+    if (length != (~ones_complement & 0xFFFFu)) return false;
+    if (bytes_left(reader) < length || state.capacity - state.written < length) return false;
+    std::memcpy(state.output + state.written, reader.next, length);
+    reader.next += length;
+    state.written += length;
+    return true;
+}
+
+bool read_dynamic_codes(BitReader& reader, BlockCodes& codes) {
+    const int literal_count = static_cast<int>(read_bits(reader, 5)) + 257;
+    const int distance_count = static_cast<int>(read_bits(reader, 5)) + 1;
+    const int length_code_count = static_cast<int>(read_bits(reader, 4)) + 4;
+    if (reader.exhausted) return false;
+    if (literal_count > kMaxLiteralCodes || distance_count > kMaxDistanceCodes) return false;
+
+    // The code-length code: three bits per length, listed in a fixed order
+    // that puts the rarely used lengths last; the unlisted ones are 0.
+    std::uint8_t lengths[kMaxSymbols] = {};
+    for (int i = 0; i < length_code_count; ++i) {
+        lengths[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(read_bits(reader, 3));
+    }
+    if (reader.exhausted) return false;
+    HuffmanTable length_code;
+    if (build_huffman_table(length_code, lengths, kCodeLengthCodes) != 0) return false;
+
+    // A repeat may run from the literal/length lengths on into the distance
+    // lengths, so both are read as one sequence.
+    if (!read_code_lengths(reader, length_code, lengths, literal_count + distance_count)) return false;
+    if (lengths[kEndOfBlock] == 0) return false;
+
+    const int literal_result = build_huffman_table(codes.literals, lengths, literal_count);
+    if (!acceptable_code(literal_result, codes.literals, literal_count)) return false;
+    const int distance_result = build_huffman_table(codes.distances, lengths + literal_count, distance_count);
+    return acceptable_code(distance_result, codes.distances, distance_count);
+}
+
+}  // namespace quobble

@@ -1,0 +1,18 @@
+// The two kinds of deflate block that carry their own layout: stored blocks
+// and the header of a block with dynamic codes (RFC 1951, 3.2.4 and 3.2.7).
+#pragma once
+
+#include "image/inflate_codes.h"
+
+namespace quobble {
+
+// Copies a stored block into the output. False when its lengths disagree or
+// the input or the output is too short.
+bool copy_stored_block(InflateState& state);
+
+// Reads a dynamic block's code lengths and builds its two codes into
+// `codes.literals` and `codes.distances` (not the lookups). False when the
+// header is invalid or cut short.
+bool read_dynamic_codes(BitReader& reader, BlockCodes& codes);
+
+}  // namespace quobble

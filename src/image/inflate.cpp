@@ -1,0 +1,87 @@
+#include "image/inflate.h"
+
+#include "image/deflate_blocks.h"
+#include "image/inflate_codes.h"
+
+namespace quobble {
+namespace {
+
+// The fixed codes of RFC 1951, 3.2.6, built while compiling. The distance
+// code has 30 five-bit codes: the patterns of symbols 30 and 31 match
+// nothing.
+constexpr BlockCodes make_fixed_codes() {
+    BlockCodes codes;
+    std::uint8_t lengths[kFixedLiteralCodes] = {};
+    for (int symbol = 0; symbol < kFixedLiteralCodes; ++symbol) lengths[symbol] = fixed_literal_code_length(symbol);
+    build_huffman_table(codes.literals, lengths, kFixedLiteralCodes);
+    for (int symbol = 0; symbol < kFixedDistanceCodes; ++symbol) lengths[symbol] = 5;
+    build_huffman_table(codes.distances, lengths, kFixedDistanceCodes);
+    build_block_lookups(codes);
+    return codes;
+}
+
+constexpr BlockCodes kFixedCodes = make_fixed_codes();
+
+enum class BlockType : std::uint32_t { stored = 0, fixed = 1, dynamic = 2 };
+
+// The zlib header: compression method 8 in the low four bits of the first
+// byte, and both bytes as a big-endian number a multiple of 31.
+bool valid_zlib_header(const std::uint8_t* input, std::size_t length) {
+    if (length < 2) return false;
+    if ((input[0] & 0x0F) != 8) return false;
+    return ((input[0] << 8) | input[1]) % 31 == 0;
+}
+
+int decode_block(InflateState& state, const BlockCodes& codes, bool with_lookups) {
+    if (with_lookups) return inflate_codes_fast(state, codes);
+    return inflate_codes(state, codes.literals, codes.distances);
+}
+
+std::int64_t inflate_stream(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
+                            std::size_t capacity, bool with_lookups) {
+    if (!valid_zlib_header(input, input_length)) return -1;
+    InflateState state;
+    state.reader.next = input + 2;
+    state.reader.end = input + input_length;
+    state.output = output;
+    state.capacity = capacity;
+
+    bool last = false;
+    while (!last) {
+        last = read_bits(state.reader, 1) != 0;
+        const auto type = static_cast<BlockType>(read_bits(state.reader, 2));
+        if (state.reader.exhausted) return -1;
+        switch (type) {
+            case BlockType::stored:
+                if (!copy_stored_block(state)) return -1;
+                break;
+            case BlockType::fixed:
+                if (decode_block(state, kFixedCodes, with_lookups) != 0) return -1;
+                break;
+            case BlockType::dynamic: {
+                BlockCodes codes;
+                if (!read_dynamic_codes(state.reader, codes)) return -1;
+                if (with_lookups) build_block_lookups(codes);
+                if (decode_block(state, codes, with_lookups) != 0) return -1;
+                break;
+            }
+            default:
+                return -1;  // block type 3 is reserved
+        }
+    }
+    return static_cast<std::int64_t>(state.written);
+}
+
+}  // namespace
+
+std::int64_t inflate_zlib(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
+                          std::size_t capacity) {
+    return inflate_stream(input, input_length, output, capacity, true);
+}
+
+std::int64_t inflate_zlib_bitwise(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
+                                  std::size_t capacity) {
+    return inflate_stream(input, input_length, output, capacity, false);
+}
+
+}  // namespace quobble

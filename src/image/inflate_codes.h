@@ -1,0 +1,44 @@
+// Decoding the compressed data of one deflate block (RFC 1951, 3.2.5) with a
+// literal/length code and a distance code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "image/bit_reader.h"
+#include "image/huffman_lookup.h"
+#include "image/huffman_table.h"
+
+namespace quobble {
+
+// Everything one inflate call works with; it lives on the call's stack.
+struct InflateState {
+    BitReader reader;
+    std::uint8_t* output = nullptr;
+    std::size_t written = 0;
+    std::size_t capacity = 0;
+};
+
+// The two codes of a block, in both forms.
+struct BlockCodes {
+    HuffmanTable literals;
+    HuffmanTable distances;
+    LiteralLookup literal_lookup;
+    DistanceLookup distance_lookup;
+};
+
+// Fills the lookup tables of `codes` from its Huffman tables.
+constexpr void build_block_lookups(BlockCodes& codes) {
+    build_lookup(codes.literal_lookup, codes.literals, literal_symbol_meaning);
+    build_lookup(codes.distance_lookup, codes.distances, distance_symbol_meaning);
+}
+
+// Decodes symbols a bit at a time until the end-of-block code. Returns 0 at
+// the end of the block, -1 on any error.
+int inflate_codes(InflateState& state, const HuffmanTable& literals, const HuffmanTable& distances);
+
+// The same result as inflate_codes, through the lookup tables. Near the end of
+// the input or the output it hands the rest of the block to inflate_codes.
+int inflate_codes_fast(InflateState& state, const BlockCodes& codes);
+
+}  // namespace quobble

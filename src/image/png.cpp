@@ -1,0 +1,122 @@
+#include "image/png.h"
+
+#include <cstring>
+
+#include "files/memory.h"
+#include "image/adam7.h"
+#include "image/inflate.h"
+#include "image/png_chunks.h"
+#include "image/png_filters.h"
+#include "image/png_pixels.h"
+
+namespace quobble {
+namespace {
+
+constexpr std::size_t kMinFileSize = 33;  // signature, IHDR and the smallest chunk after it
+constexpr std::uint32_t kMaxSide = 4096;
+
+struct RowLayout {
+    std::size_t bits_per_pixel;
+    std::size_t filter_distance;  // bytes from a sample to the same sample one pixel left
+};
+
+RowLayout row_layout(const PngInfo& info) {
+    const std::size_t bits = static_cast<std::size_t>(png_channels(info.colour_type, info.bit_depth)) * info.bit_depth;
+    return {bits, bits < 8 ? 1 : bits / 8};
+}
+
+std::size_t pass_row_bytes(const RowLayout& layout, std::uint32_t columns) {
+    return (columns * layout.bits_per_pixel + 7) / 8;
+}
+
+// Bytes a pass takes after inflating: each row is a filter byte and its data.
+std::size_t pass_size(const PngInfo& info, const RowLayout& layout, const PassGeometry& pass) {
+    const std::uint32_t columns = pass_columns(pass, info.width);
+    const std::uint32_t rows = pass_rows(pass, info.height);
+    if (columns == 0 || rows == 0) return 0;
+    return rows * (1 + pass_row_bytes(layout, columns));
+}
+
+bool interlaced(const PngInfo& info) { return info.interlace != 0; }
+
+std::size_t inflated_size(const PngInfo& info, const RowLayout& layout) {
+    if (!interlaced(info)) return pass_size(info, layout, kWholePicture);
+    std::size_t total = 0;
+    for (const PassGeometry& pass : kAdam7Passes) total += pass_size(info, layout, pass);
+    return total;
+}
+
+bool supported(const PngInfo& info) {
+    if (info.width < 1 || info.width > kMaxSide || info.height < 1 || info.height > kMaxSide) return false;
+    if (info.compressed_size == 0) return false;
+    return png_channels(info.colour_type, info.bit_depth) != 0;
+}
+
+// Restores the rows of one pass in place and spreads its pixels over the
+// picture. Returns the bytes of `data` the pass took.
+std::size_t decode_pass(const PngInfo& info, const RowLayout& layout, const PassGeometry& pass, std::uint8_t* data,
+                        std::uint32_t* pixels) {
+    const std::uint32_t columns = pass_columns(pass, info.width);
+    const std::uint32_t rows = pass_rows(pass, info.height);
+    if (columns == 0 || rows == 0) return 0;
+    const std::size_t row_bytes = pass_row_bytes(layout, columns);
+    const std::uint8_t* previous = nullptr;
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        std::uint8_t* row = data + r * (1 + row_bytes);
+        unfilter_row(row[0], row + 1, previous, row_bytes, layout.filter_distance);
+        const std::size_t y = pass.first_row + std::size_t{r} * pass.row_step;
+        convert_png_row(info, row + 1, pixels + y * info.width + pass.first_column, columns, pass.column_step);
+        previous = row + 1;
+    }
+    return rows * (1 + row_bytes);
+}
+
+void decode_passes(const PngInfo& info, const RowLayout& layout, std::uint8_t* data, std::uint32_t* pixels) {
+    if (!interlaced(info)) {
+        decode_pass(info, layout, kWholePicture, data, pixels);
+        return;
+    }
+    for (const PassGeometry& pass : kAdam7Passes) data += decode_pass(info, layout, pass, data, pixels);
+}
+
+// Inflates the IDAT data into `out`, which must be filled exactly. The data of
+// a single IDAT chunk is inflated where it lies; several are joined first.
+bool inflate_picture_data(const std::uint8_t* file, std::size_t length, const PngInfo& info, std::uint8_t* out,
+                          std::size_t size) {
+    const std::uint8_t* compressed = info.first_idat;
+    std::uint8_t* joined = nullptr;
+    if (info.idat_chunks > 1) {
+        joined = static_cast<std::uint8_t*>(alloc_zeroed(info.compressed_size));
+        if (!joined) return false;
+        gather_idat_data(file, length, joined);
+        compressed = joined;
+    }
+    const std::int64_t written = inflate_zlib(compressed, info.compressed_size, out, size);
+    free_block(joined);
+    return written >= 0 && static_cast<std::size_t>(written) == size;
+}
+
+}  // namespace
+
+std::uint32_t* decode_png(const std::uint8_t* bytes, std::size_t length, std::int32_t* width, std::int32_t* height) {
+    if (!bytes || length < kMinFileSize || std::memcmp(bytes, kPngSignature, kPngSignatureSize) != 0) return nullptr;
+    PngInfo info;
+    if (!read_png_chunks(bytes, length, info) || !supported(info)) return nullptr;
+
+    const RowLayout layout = row_layout(info);
+    const std::size_t data_size = inflated_size(info, layout);
+    auto* data = static_cast<std::uint8_t*>(alloc_zeroed(data_size));
+    auto* pixels = static_cast<std::uint32_t*>(alloc_zeroed(std::size_t{info.width} * info.height * 4));
+    if (!data || !pixels || !inflate_picture_data(bytes, length, info, data, data_size)) {
+        free_block(data);
+        free_block(pixels);
+        return nullptr;
+    }
+    decode_passes(info, layout, data, pixels);
+    free_block(data);
+    *width = static_cast<std::int32_t>(info.width);
+    *height = static_cast<std::int32_t>(info.height);
+    return pixels;
+}
+
+}  // namespace quobble

@@ -1,0 +1,132 @@
+#include "image/png_pixels.h"
+
+namespace quobble {
+namespace {
+
+constexpr std::uint32_t kOpaque = 0xFF000000u;
+constexpr std::uint32_t kTransparent = 0x00000000u;
+
+std::uint32_t argb(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
+    return (alpha << 24) | (red << 16) | (green << 8) | blue;
+}
+
+// Samples of 1, 2 or 4 bits, the leftmost in the most significant bits.
+unsigned packed_sample(const std::uint8_t* row, std::size_t index, unsigned depth) {
+    const std::size_t bit = index * depth;
+    const unsigned shift = 8 - depth - static_cast<unsigned>(bit & 7);
+    return (row[bit >> 3] >> shift) & ((1u << depth) - 1);
+}
+
+void convert_grey(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                  std::size_t step) {
+    const unsigned depth = info.bit_depth;
+    const bool keyed = info.key.grey;
+    const unsigned key = info.key.grey_value;
+    if (depth == 16) {
+        for (std::size_t i = 0; i < count; ++i, out += step) {
+            const unsigned sample = (unsigned{row[2 * i]} << 8) | row[2 * i + 1];
+            *out = keyed && sample == key ? kTransparent : kOpaque + row[2 * i] * 0x010101u;
+        }
+        return;
+    }
+    if (depth == 8) {
+        for (std::size_t i = 0; i < count; ++i, out += step) {
+            *out = keyed && row[i] == (key & 0xFFu) ? kTransparent : kOpaque + row[i] * 0x010101u;
+        }
+        return;
+    }
+    // Low depths spread over 0..255; the key is compared after the same scaling.
+    const unsigned top = (1u << depth) - 1;
+    const unsigned scaled_key = key * 255 / top;
+    for (std::size_t i = 0; i < count; ++i, out += step) {
+        const unsigned value = packed_sample(row, i, depth) * 255 / top;
+        *out = keyed && value == scaled_key ? kTransparent : kOpaque + value * 0x010101u;
+    }
+}
+
+void convert_rgb(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                 std::size_t step) {
+    if (info.bit_depth == 16) {
+        // The colour key is not applied to 16-bit RGB.
+        for (std::size_t i = 0; i < count; ++i, out += step) {
+            const std::uint8_t* p = row + 6 * i;
+            *out = argb(0xFF, p[0], p[2], p[4]);
+        }
+        return;
+    }
+    const ColourKey& key = info.key;
+    for (std::size_t i = 0; i < count; ++i, out += step) {
+        const std::uint8_t* p = row + 3 * i;
+        const bool hidden = key.rgb && p[0] == key.red && p[1] == key.green && p[2] == key.blue;
+        *out = hidden ? kTransparent : argb(0xFF, p[0], p[1], p[2]);
+    }
+}
+
+void convert_palette(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                     std::size_t step) {
+    if (info.bit_depth == 8) {
+        for (std::size_t i = 0; i < count; ++i, out += step) *out = info.palette[row[i]];
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i, out += step) *out = info.palette[packed_sample(row, i, info.bit_depth)];
+}
+
+void convert_grey_alpha(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                        std::size_t step) {
+    const std::size_t sample_bytes = info.bit_depth / 8;  // 16-bit samples by their high byte
+    for (std::size_t i = 0; i < count; ++i, out += step) {
+        const std::uint8_t* p = row + 2 * sample_bytes * i;
+        *out = argb(p[sample_bytes], p[0], p[0], p[0]);
+    }
+}
+
+void convert_rgba(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                  std::size_t step) {
+    const std::size_t sample_bytes = info.bit_depth / 8;
+    for (std::size_t i = 0; i < count; ++i, out += step) {
+        const std::uint8_t* p = row + 4 * sample_bytes * i;
+        *out = argb(p[3 * sample_bytes], p[0], p[sample_bytes], p[2 * sample_bytes]);
+    }
+}
+
+}  // namespace
+
+int png_channels(std::uint8_t colour_type, std::uint8_t bit_depth) {
+    const bool whole_bytes = bit_depth == 8 || bit_depth == 16;
+    switch (static_cast<ColourType>(colour_type)) {
+        case ColourType::grey:
+            return whole_bytes || bit_depth == 1 || bit_depth == 2 || bit_depth == 4 ? 1 : 0;
+        case ColourType::rgb:
+            return whole_bytes ? 3 : 0;
+        case ColourType::palette:
+            return bit_depth == 1 || bit_depth == 2 || bit_depth == 4 || bit_depth == 8 ? 1 : 0;
+        case ColourType::grey_alpha:
+            return whole_bytes ? 2 : 0;
+        case ColourType::rgba:
+            return whole_bytes ? 4 : 0;
+    }
+    return 0;
+}
+
+void convert_png_row(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                     std::size_t step) {
+    switch (static_cast<ColourType>(info.colour_type)) {
+        case ColourType::grey:
+            convert_grey(info, row, out, count, step);
+            break;
+        case ColourType::rgb:
+            convert_rgb(info, row, out, count, step);
+            break;
+        case ColourType::palette:
+            convert_palette(info, row, out, count, step);
+            break;
+        case ColourType::grey_alpha:
+            convert_grey_alpha(info, row, out, count, step);
+            break;
+        case ColourType::rgba:
+            convert_rgba(info, row, out, count, step);
+            break;
+    }
+}
+
+}  // namespace quobble

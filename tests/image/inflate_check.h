@@ -1,0 +1,38 @@
+// Runs both inflate decoders on a stream and checks that they agree.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "image/inflate.h"
+
+namespace quobble::test {
+
+struct Inflated {
+    std::int64_t result = -1;
+    std::vector<std::uint8_t> bytes;  // the first `result` output bytes
+};
+
+inline Inflated inflate_both(const std::vector<std::uint8_t>& stream, std::size_t capacity) {
+    std::vector<std::uint8_t> fast(capacity + 1, 0xA5);
+    std::vector<std::uint8_t> bitwise(capacity + 1, 0xA5);
+    const std::int64_t fast_result = inflate_zlib(stream.data(), stream.size(), fast.data(), capacity);
+    const std::int64_t bitwise_result = inflate_zlib_bitwise(stream.data(), stream.size(), bitwise.data(), capacity);
+    EXPECT_EQ(fast_result, bitwise_result) << "the table-driven and the bitwise decoder disagree";
+    // Nothing is ever written past the capacity.
+    EXPECT_EQ(fast[capacity], 0xA5);
+    EXPECT_EQ(bitwise[capacity], 0xA5);
+    Inflated out;
+    out.result = fast_result;
+    if (fast_result >= 0 && fast_result == bitwise_result) {
+        fast.resize(static_cast<std::size_t>(fast_result));
+        bitwise.resize(static_cast<std::size_t>(fast_result));
+        EXPECT_EQ(fast, bitwise) << "the decoders wrote different bytes";
+        out.bytes = fast;
+    }
+    return out;
+}
+
+}  // namespace quobble::test
