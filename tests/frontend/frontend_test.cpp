@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fixture_data.h"
+#include "support/front_end_data.h"
 #include "support/headless_run.h"
 
 namespace quobble::test {

@@ -1,4 +1,4 @@
-#include "fixture_data.h"
+#include "support/front_end_data.h"
 
 #include <string>
 

@@ -1,0 +1,156 @@
+#include "audio_asset_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "files/config.h"
+#include "files/memory.h"
+#include "sound/wav.h"
+
+namespace quobble::test {
+
+namespace fs = std::filesystem;
+
+fs::path source_folders() { return fs::path(QUOBBLE_SOURCE_DIR) / "assets" / "folders"; }
+fs::path data_folder() { return fs::path(QUOBBLE_DATA_DIR); }
+
+std::string read_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::vector<SoundEntry> read_sound_list(const fs::path& sounds_txt, const std::string& folder) {
+    static const std::regex line_form(R"(^\s*(\d+|music)\s+(\S+)\s*=\s*([a-z]+)\s*:\s*(.*?)\s*$)");
+    std::vector<SoundEntry> entries;
+    std::istringstream text(read_bytes(sounds_txt));
+    std::string line;
+    std::smatch match;
+    while (std::getline(text, line)) {
+        if (std::regex_match(line, match, line_form)) {
+            entries.push_back({folder, match[1], match[2], match[3], match[4]});
+        }
+    }
+    return entries;
+}
+
+std::vector<SoundEntry> all_sound_entries() {
+    std::vector<fs::path> folders;
+    for (const auto& item : fs::directory_iterator(source_folders())) {
+        if (fs::exists(item.path() / "sounds.txt")) folders.push_back(item.path());
+    }
+    std::sort(folders.begin(), folders.end());
+    std::vector<SoundEntry> all;
+    for (const auto& folder : folders) {
+        auto entries = read_sound_list(folder / "sounds.txt", folder.filename().string());
+        all.insert(all.end(), entries.begin(), entries.end());
+    }
+    return all;
+}
+
+std::optional<SoundEntry> find_entry(const std::string& folder, int number) {
+    for (const auto& entry : all_sound_entries()) {
+        if (entry.folder == folder && entry.slot != "music" && entry.number() == number) return entry;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::uint32_t le(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | static_cast<std::uint8_t>(bytes[at + i]);
+    return value;
+}
+
+}  // namespace
+
+std::optional<WavFormat> wav_format(const std::string& bytes) {
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return std::nullopt;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        std::uint32_t length = le(bytes, at + 4, 4);
+        if (bytes.compare(at, 4, "fmt ") == 0 && length >= 16 && at + 8 + 16 <= bytes.size()) {
+            return WavFormat{int(le(bytes, at + 8, 2)), int(le(bytes, at + 10, 2)), int(le(bytes, at + 12, 4)),
+                             int(le(bytes, at + 22, 2))};
+        }
+        at += 8 + std::size_t(length) + (length & 1u);
+    }
+    return std::nullopt;
+}
+
+std::optional<DecodedSound> decode_sound_file(const fs::path& path) {
+    std::string bytes = read_bytes(path);
+    std::int32_t rate = 0, count = 0;
+    std::int16_t* samples = decode_wav(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &rate, &count);
+    if (samples == nullptr) return std::nullopt;
+    DecodedSound sound{rate, std::vector<std::int16_t>(samples, samples + count)};
+    free_block(samples);
+    return sound;
+}
+
+double peak_dbfs(const std::vector<std::int16_t>& samples) {
+    int top = 0;
+    for (std::int16_t s : samples) top = std::max(top, std::abs(int(s)));
+    return top == 0 ? -200.0 : 20.0 * std::log10(top / 32768.0);
+}
+
+double rms_dbfs(const std::vector<std::int16_t>& samples) {
+    if (samples.empty()) return -200.0;
+    double sum = 0.0;
+    for (std::int16_t s : samples) sum += double(s) * double(s);
+    double rms = std::sqrt(sum / double(samples.size()));
+    return rms == 0.0 ? -200.0 : 20.0 * std::log10(rms / 32768.0);
+}
+
+double seconds_to_first(const std::vector<std::int16_t>& samples, int rate, double dbfs) {
+    const double level = 32768.0 * std::pow(10.0, dbfs / 20.0);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(double(samples[i])) >= level) return double(i) / rate;
+    }
+    return double(samples.size()) / rate;
+}
+
+std::string game_txt_value(const std::string& folder, const char* section, const char* key) {
+    std::string text = read_bytes(data_folder() / folder / "game.txt");
+    auto table = std::make_unique<ConfigTable>();
+    parse_config_text(*table, text.data());
+    const char* value = find_value(*table, section, key);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string spoken_text(const std::string& shown) {
+    std::string text = shown;
+    for (const char* placeholder : {"{troll}", "{n}", "{score}"}) {
+        for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) {
+            text.replace(at, std::string(placeholder).size(), " ");
+        }
+    }
+    std::string closed;
+    for (char c : text) {
+        if (c == ' ' && (closed.empty() || closed.back() == ' ')) continue;
+        closed += c;
+    }
+    while (!closed.empty() && closed.back() == ' ') closed.pop_back();
+    return closed;
+}
+
+int run_command(const std::string& command, std::string* output) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return -1;
+    char buffer[4096];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        if (output != nullptr) output->append(buffer, got);
+    }
+    int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace quobble::test

@@ -1,0 +1,86 @@
+// The sound builder run on a small folder of its own: the effects that later
+// games need, a shown line with a placeholder, the cache, and the refusals.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "audio_asset_files.h"
+#include "support/fixture_files.h"
+
+namespace quobble::test {
+namespace {
+
+std::string builder_command(const TempFolder& work) {
+    const std::string root = work.path().string();
+    return "python3 '" + std::string(QUOBBLE_SOURCE_DIR) + "/assets/sound/build_sounds.py' --src '" + root +
+           "/src' --out '" + root + "/out' --cache '" + root + "/cache' 2>&1";
+}
+
+TEST(SoundBuilder, MakesEffectsAndShownLinesAndThenServesThemFromItsCache) {
+    TempFolder work;
+    write_file(work.path() / "src" / "sounds.txt",
+               "# effects for the games\n"
+               "1 uncover.wav = sfx: uncover\n"
+               "2 card.wav = sfx: card\n"
+               "3 shot.wav = sfx: shot\n"
+               "4 explosion.wav = sfx: explosion\n"
+               "5 well_done.wav = text: well_done\n");
+    write_file(work.path() / "src" / "game.txt", "[text]\nwell_done = \"Well done, {troll}!\"\n");
+    std::string log;
+    ASSERT_EQ(run_command(builder_command(work), &log), 0) << log;
+    EXPECT_NE(log.find("5 made"), std::string::npos) << log;
+
+    for (const char* name : {"uncover.wav", "card.wav", "shot.wav", "explosion.wav"}) {
+        SCOPED_TRACE(name);
+        auto sound = decode_sound_file(work.path() / "out" / name);
+        ASSERT_TRUE(sound.has_value());
+        EXPECT_GT(sound->seconds(), 0.05);
+        EXPECT_LT(sound->seconds(), 2.5);  // an effect, not a tune
+        EXPECT_GE(peak_dbfs(sound->samples), -4.0);
+        EXPECT_LE(peak_dbfs(sound->samples), -2.0);
+    }
+    // The troll's name is not known when the line is made: Mummy says "Well done!".
+    auto line = decode_sound_file(work.path() / "out" / "well_done.wav");
+    ASSERT_TRUE(line.has_value());
+    const double per_character = line->seconds() / double(std::string("Well done!").size());
+    EXPECT_GE(per_character, 0.060);
+    EXPECT_LE(per_character, 0.110);
+
+    const std::string first = read_bytes(work.path() / "out" / "well_done.wav");
+    std::filesystem::remove(work.path() / "out" / "well_done.wav");
+    log.clear();
+    ASSERT_EQ(run_command(builder_command(work), &log), 0) << log;
+    EXPECT_NE(log.find("0 made"), std::string::npos) << log;
+    EXPECT_EQ(read_bytes(work.path() / "out" / "well_done.wav"), first);
+}
+
+struct RefusedList {
+    const char* line;
+    const char* complaint;
+};
+
+TEST(SoundBuilder, RefusesListsItCannotMake) {
+    const RefusedList table[] = {
+        {"1 x.wav = sfx: no_such_effect", "unknown effect"},
+        {"1 x.wav = text: missing_key", "no [text] key"},
+        {"65 x.wav = sfx: pop", "1 to 64"},
+        {"music tune.wav = module: intro", ".mod"},
+        {"1 ../x.wav = sfx: pop", "plain file name"},
+        {"1 x.wav sfx pop", "cannot read"},
+        {"music tune.mod = module: no_such_song", "song.txt"},
+    };
+    for (const auto& refused : table) {
+        SCOPED_TRACE(refused.line);
+        TempFolder work;
+        write_file(work.path() / "src" / "sounds.txt", std::string(refused.line) + "\n");
+        write_file(work.path() / "src" / "game.txt", "[text]\nhello = Hello!\n");
+        std::string log;
+        EXPECT_EQ(run_command(builder_command(work), &log), 1);
+        EXPECT_NE(log.find(refused.complaint), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(work.path() / "out" / "x.wav"));
+    }
+}
+
+}  // namespace
+}  // namespace quobble::test

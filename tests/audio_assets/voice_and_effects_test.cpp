@@ -1,0 +1,143 @@
+// Checks on the generated WAV files: Mummy's lines say their words at a child's
+// pace, every sound is loud enough without clipping, and every sound fits the
+// time the intro and the menu give it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "audio_asset_files.h"
+
+namespace quobble::test {
+namespace {
+
+constexpr double kTickSeconds = 0.02;
+
+std::vector<SoundEntry> entries_of_kinds(std::initializer_list<const char*> kinds) {
+    std::vector<SoundEntry> chosen;
+    for (const auto& entry : all_sound_entries()) {
+        if (std::find(kinds.begin(), kinds.end(), entry.kind) != kinds.end()) chosen.push_back(entry);
+    }
+    return chosen;
+}
+
+std::string entry_name(const testing::TestParamInfo<SoundEntry>& info) {
+    std::string name = info.param.folder + "_" + info.param.file;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+// The words a voice file says, as the player would read them on screen.
+std::string words_of(const SoundEntry& entry) {
+    if (entry.kind == "say") return entry.argument;
+    return game_txt_value(entry.folder, "text", entry.argument.c_str());
+}
+
+class GeneratedSound : public testing::TestWithParam<SoundEntry> {
+protected:
+    void SetUp() override {
+        path_ = data_folder() / GetParam().folder / GetParam().file;
+        ASSERT_TRUE(std::filesystem::exists(path_)) << path_ << " was not generated";
+        auto decoded = decode_sound_file(path_);
+        ASSERT_TRUE(decoded.has_value()) << path_ << " does not decode as WAV";
+        sound_ = *decoded;
+        ASSERT_GT(sound_.samples.size(), 0u);
+    }
+    std::filesystem::path path_;
+    DecodedSound sound_;
+};
+
+// Every sound is written as 22050 Hz mono 16-bit integer PCM: the mixer's
+// filter is meant for exactly such sounds, and the decoder keeps them as they are.
+TEST_P(GeneratedSound, IsMonoSixteenBitPcmAt22050Hz) {
+    auto format = wav_format(read_bytes(path_));
+    ASSERT_TRUE(format.has_value());
+    EXPECT_EQ(format->tag, 1);
+    EXPECT_EQ(format->channels, 1);
+    EXPECT_EQ(format->rate, 22050);
+    EXPECT_EQ(format->bits, 16);
+    EXPECT_EQ(sound_.rate, 22050);
+}
+
+// Normalised to about -3 dBFS: clearly audible, with headroom so nothing clips
+// (a clipped file would peak at 0 dBFS), and not a file of near-silence.
+TEST_P(GeneratedSound, IsLoudButNotClipped) {
+    EXPECT_LE(peak_dbfs(sound_.samples), -2.0);
+    EXPECT_GE(peak_dbfs(sound_.samples), -4.0);
+    EXPECT_GE(rms_dbfs(sound_.samples), -32.0);
+}
+
+// Files start on the sound (leading silence is trimmed) and begin and end near
+// zero, so starting one never clicks.
+TEST_P(GeneratedSound, StartsAtOnceWithoutAClick) {
+    EXPECT_LT(seconds_to_first(sound_.samples, sound_.rate, -30.0), 0.06);
+    EXPECT_LT(std::abs(int(sound_.samples.front())), 330);  // below -40 dBFS
+    EXPECT_LT(std::abs(int(sound_.samples.back())), 330);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFolders, GeneratedSound, testing::ValuesIn(entries_of_kinds({"say", "text", "sfx"})),
+                         entry_name);
+
+class VoiceLine : public GeneratedSound {};
+
+// A line of n characters lasts roughly 60 to 110 ms per character: a file much
+// shorter or longer than that is not saying this line (or says it at a pace a
+// small child cannot follow).
+TEST_P(VoiceLine, LastsSixtyToHundredTenMillisecondsPerCharacter) {
+    const std::string shown = words_of(GetParam());
+    const std::string spoken = spoken_text(shown);
+    ASSERT_FALSE(spoken.empty()) << "no words for " << GetParam().file;
+    const double per_character = sound_.seconds() / double(spoken.size());
+    EXPECT_GE(per_character, 0.060) << '"' << spoken << "\" lasts " << sound_.seconds() << " s";
+    EXPECT_LE(per_character, 0.110) << '"' << spoken << "\" lasts " << sound_.seconds() << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFolders, VoiceLine, testing::ValuesIn(entries_of_kinds({"say", "text"})), entry_name);
+
+struct TimedSound {
+    const char* folder;
+    int number;
+    int ticks;  // the time the script gives the sound before it moves on
+};
+
+// Each sound must be over before the script goes on: the intro holds each
+// credit page for a set time, and the menu gives each greeting line a fixed
+// length and follows each announcement with an 80-tick wait.
+TEST(SoundTiming, EverySoundFitsTheTimeItsScriptGivesIt) {
+    const TimedSound table[] = {
+        {"intro", 1, 150}, {"intro", 2, 130}, {"intro", 3, 130}, {"intro", 4, 150},
+        {"intro", 5, 200}, {"intro", 6, 180}, {"intro", 7, 120}, {"intro", 8, 150},
+        {"title", 6, 80},  {"title", 7, 100}, {"title", 8, 100},
+        {"title", 5, 80},  {"title", 1, 80},  {"title", 9, 80},  {"title", 2, 80},
+        {"title", 3, 80},  {"title", 13, 80}, {"title", 4, 80},
+    };
+    for (const auto& timed : table) {
+        SCOPED_TRACE(std::string(timed.folder) + " sound " + std::to_string(timed.number));
+        auto entry = find_entry(timed.folder, timed.number);
+        ASSERT_TRUE(entry.has_value()) << "no sounds.txt entry";
+        auto sound = decode_sound_file(data_folder() / timed.folder / entry->file);
+        ASSERT_TRUE(sound.has_value());
+        EXPECT_LT(sound->seconds(), timed.ticks * kTickSeconds);
+    }
+}
+
+// The generated game.txt names every numbered sound of sounds.txt under
+// [sounds], as the game loads them, and the intro's music under [settings].
+TEST(SoundTiming, GameTxtNamesEverySoundFile) {
+    auto entries = all_sound_entries();
+    ASSERT_GE(entries.size(), 19u);  // the intro's 8 chimes and tune, the menu's 10 lines
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.folder + " " + entry.slot);
+        if (entry.slot == "music") {
+            EXPECT_EQ(game_txt_value(entry.folder, "settings", "music"), entry.file);
+        } else {
+            EXPECT_EQ(game_txt_value(entry.folder, "sounds", std::to_string(entry.number()).c_str()), entry.file);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quobble::test
