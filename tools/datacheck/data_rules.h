@@ -1,0 +1,64 @@
+// What each folder of the data folder must hold for its script: pictures,
+// frame images and where they are drawn, text keys and the room their line
+// gives them, sounds, music, colours and settings.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace quobble::datacheck {
+
+inline constexpr std::int32_t kScreenWidth = 320;
+inline constexpr std::int32_t kScreenHeight = 200;
+inline constexpr std::int32_t kTextColumns = 40;
+
+// A text key and how many characters its line shows. Placeholders count at
+// their longest: {troll} as the folder's longest troll name, {n} as
+// number_digits characters, {score} as six.
+struct TextRule {
+    const char* key;
+    std::int32_t max_length;
+    std::int32_t number_digits = 2;
+};
+
+// Frame images first..last are drawn with their top-left corner at a place:
+// the [settings] pair `setting` (x, y), or the default when it is missing.
+// Each must lie inside the screen there and be at most max_width x
+// max_height (0: no limit); with same_size, all of them share one size, so
+// that switching frames never uncovers what lies under a larger one.
+struct FramePlace {
+    std::int32_t first;
+    std::int32_t last;
+    const char* what;
+    const char* setting;  // null: the place is fixed
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t max_width = 0;
+    std::int32_t max_height = 0;
+    bool same_size = false;
+};
+
+// A rectangle of [buttons] (x1, y1, x2, y2, corners included).
+struct ButtonRule {
+    const char* key;
+    std::int32_t rect[4];
+};
+
+struct FolderRules {
+    const char* folder;
+    std::span<const char* const> pictures;  // each 320x200, required
+    std::int32_t frames_needed;            // frame images 1..n are drawn by the script
+    std::span<const FramePlace> places;
+    std::span<const TextRule> texts;
+    std::span<const std::int32_t> sounds;  // sound numbers the script plays
+    bool needs_music;
+    std::span<const char* const> colours;  // [colors] keys the script reads
+    std::span<const char* const> pairs;    // [settings] keys read as pairs
+    std::span<const ButtonRule> buttons;
+};
+
+// The six folders the game loads, in the order the game reaches them.
+std::span<const FolderRules> all_folder_rules();
+const FolderRules* find_folder_rules(const char* folder);
+
+}  // namespace quobble::datacheck
