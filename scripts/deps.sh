@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev
   python3 librsvg2-bin sox libsox-fmt-all espeak-ng flite festival festvox-us-slt-hts
-  openmpt123 libopenmpt-dev xvfb xauth xdotool imagemagick
+  openmpt123 libopenmpt-dev xvfb xauth xdotool imagemagick openbox wmctrl
 )
 
 missing=()
