@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Plays the desktop program under Xvfb with a window manager and takes
+# screenshots, for a look at what a player sees. Usage:
+#   scripts/desktop_check.sh OUT_DIR [intro|menu|chase|idle]
+# Screenshots land in OUT_DIR as PNG files; the program's exit code and CPU
+# use are written to OUT_DIR/report.txt.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:?output folder}")
+scenario=${2:-menu}
+program=${QUOBBLE:-build/quobble}
+mkdir -p "$out"
+
+session() {
+  openbox >/dev/null 2>&1 &
+  sleep 1
+  /usr/bin/time -f "cpu %P wall %e" -o "$out/time.txt" "$program" 2>"$out/stderr.txt" &
+  local pid=$!
+  sleep 3
+  shot() { import -window root "$out/$1.png"; }
+  # The window's client area in screen coordinates, and a click at a frame position.
+  local wid; wid=$(xdotool search --name '^Quobble$' | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  local scale=$((WIDTH / 320)) top=$(( (HEIGHT - 200 * WIDTH / 320) / 2 ))
+  click() { xdotool mousemove $((X + $1 * scale + scale / 2)) $((Y + top + $2 * scale + scale / 2)) click "${3:-1}"; }
+  shot intro
+  xdotool key space; sleep 1; xdotool key space; sleep 2
+  case "$scenario" in
+    intro) ;;
+    menu)
+      sleep 11; shot menu
+      xdotool key F11; sleep 2; shot fullscreen
+      xdotool key F11; sleep 2; shot windowed ;;
+    idle)
+      sleep 12; shot menu
+      : > "$out/idle-start"; sleep 30; shot menu-after-30s ;;
+    chase)
+      sleep 12; shot menu
+      click 160 184; sleep 8; shot chase-start
+      # Guess place after place, once a second, until the game ends.
+      local places=("160 30" "200 30" "242 30" "280 30" "160 70" "200 70" "242 70" "280 70" "160 110" "200 110" "242 110" "280 110")
+      for i in $(seq 1 150); do
+        click ${places[$((i % 12))]}
+        sleep 1
+        if ((i % 30 == 0)); then shot "chase-$i"; fi
+      done
+      shot chase-end
+      click 200 50 3; sleep 3; shot chase-left ;;
+  esac
+  wmctrl -c Quobble || true
+  sleep 2
+  local code=0
+  wait "$pid" || code=$?
+  echo "exit code $code" > "$out/report.txt"
+  cat "$out/time.txt" >> "$out/report.txt"
+}
+export -f session
+export out scenario program
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c session
+cat "$out/report.txt"
