@@ -18,9 +18,14 @@ Pictures are SVG documents rendered with rsvg-convert. They may use the shared
 parts in assets/art/ by reference (<use href="mummy.svg#mummy"/>): before the
 render the driver copies the <defs> of every shared part into the picture and
 points such references at the copies, so parts may use each other freely (ids
-must be unique across assets/art/). A <g data-word="..."/> element is replaced by the word drawn in
-the game's own stroke letters (assets/art/letters.svg), so no system font is
-involved and every machine draws the same picture.
+must be unique across assets/art/); parts in sub-folders of assets/art/ are
+read by rsvg-convert itself ("trolls/01.svg#troll").
+
+Words: a <g data-word="..."/> element is replaced by the word drawn in the
+game's own stroke letters (assets/art/letters.svg), and a <g data-pixel-text=
+"..." data-x= data-y=/> by the text in the game's 8x8 font (for words too small
+for strokes), so no system font is involved and every machine draws the same
+picture.
 
 Every made file is kept in the cache under the hash of everything it was made
 from; an unchanged source costs one hash and one comparison. Files this driver
@@ -31,6 +36,7 @@ import argparse
 import hashlib
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -41,7 +47,7 @@ from png_files import decode_png, encode_png  # noqa: E402
 
 sys.path.insert(0, os.path.join(ASSETS, "font"))
 sys.path.insert(0, os.path.join(ASSETS, "pointer"))
-from build_font import FontError, build_font_png  # noqa: E402
+from build_font import FontError, build_font_png, parse_font  # noqa: E402
 from build_pointer import PointerError, build_pointer_png  # noqa: E402
 
 ART = os.path.join(ASSETS, "art")
@@ -133,6 +139,10 @@ LETTER_HEIGHT = 10.0  # the capitals of letters.svg stand 10 units tall
 SPACE_ADVANCE = 4.0
 
 
+def font_glyphs():
+    return parse_font(read_bytes(os.path.join(ASSETS, "font", "font.txt")).decode("utf-8"))
+
+
 def load_letters():
     text = read_bytes(os.path.join(ART, "letters.svg")).decode("utf-8")
     letters = {name: (float(advance), d) for name, advance, d in LETTER.findall(text)}
@@ -170,18 +180,50 @@ def word_svg(attributes, letters):
             % (left, top, scale, outline, weight + 2 * edge, paths, ink, weight, paths))
 
 
-def expand_words(svg_text, letters):
-    def replace(match):
+PIXEL_TEXT = re.compile(r'<g\s([^>]*?)data-pixel-text="([^"]*)"([^>]*?)/>')
+
+
+def pixel_text_svg(attributes, glyphs):
+    """Text in the game's own 8x8 font, one square per ink pixel: crisp at any size small enough."""
+    left, top = int(attributes["data-x"]), int(attributes["data-y"])
+    ink = attributes.get("data-ink", "#ffffff")
+    squares = []
+    for column, byte in enumerate(attributes["data-pixel-text"].encode("latin-1")):
+        for y, row in enumerate(glyphs[byte]):
+            for x in range(8):
+                if row & (0x80 >> x):
+                    squares.append('<rect x="%d" y="%d" width="1" height="1"/>' % (left + column * 8 + x, top + y))
+    return '<g fill="%s" shape-rendering="crispEdges">%s</g>' % (ink, "".join(squares))
+
+
+def expand_words(svg_text, letters, glyphs):
+    def replace_word(match):
         attributes = dict(ATTRIBUTE.findall(match.group(1) + match.group(3)))
         attributes["data-word"] = match.group(2)
         return word_svg(attributes, letters)
-    return WORD.sub(replace, svg_text)
+
+    def replace_pixel_text(match):
+        attributes = dict(ATTRIBUTE.findall(match.group(1) + match.group(3)))
+        attributes["data-pixel-text"] = match.group(2)
+        return pixel_text_svg(attributes, glyphs)
+    return PIXEL_TEXT.sub(replace_pixel_text, WORD.sub(replace_word, svg_text))
 
 
 # ---- pictures and frame images ------------------------------------------------
 
 def art_parts():
     return sorted(name for name in os.listdir(ART) if name.endswith(".svg"))
+
+
+def art_tree_bytes():
+    """Every file under assets/art, with its path: part of every picture's cache key."""
+    parts = []
+    for base, folders, files in os.walk(ART):
+        folders.sort()
+        for name in sorted(files):
+            path = os.path.join(base, name)
+            parts.append(os.path.relpath(path, ART).encode() + b"\0" + read_bytes(path))
+    return b"".join(parts)
 
 
 def rsvg_version():
@@ -212,8 +254,14 @@ def with_shared_parts(svg_text):
 
 def render_svg(svg_path, letters):
     """Renders one SVG with the shared parts; returns (width, height, RGBA pixels)."""
-    text = with_shared_parts(expand_words(read_bytes(svg_path).decode("utf-8"), letters))
+    text = with_shared_parts(expand_words(read_bytes(svg_path).decode("utf-8"), letters, font_glyphs()))
     with tempfile.TemporaryDirectory(prefix="quobble-art-") as scratch:
+        # Parts kept in sub-folders of assets/art stay separate documents that
+        # rsvg-convert reads itself ("trolls/01.svg#troll"); it reads only files
+        # at or below the picture's own folder, so they are copied beside it.
+        for name in sorted(os.listdir(ART)):
+            if os.path.isdir(os.path.join(ART, name)):
+                shutil.copytree(os.path.join(ART, name), os.path.join(scratch, name))
         source = os.path.join(scratch, "picture-source.svg")
         with open(source, "w", encoding="utf-8") as f:
             f.write(text)
@@ -310,7 +358,7 @@ def build_folder(folder, out, letters, shared):
                            lambda svg=svg: make_frame(svg, letters))
 
 
-def build(out_dir, cache):
+def build(out_dir, cache, with_sounds=True):
     os.makedirs(out_dir, exist_ok=True)
     os.makedirs(cache, exist_ok=True)
     out = Output(out_dir, cache)
@@ -322,13 +370,13 @@ def build(out_dir, cache):
     out.cached("pointer.png", digest(b"pointer", pointer_source, code),
                lambda: build_pointer_png(pointer_source.decode("utf-8")))
     letters = load_letters()
-    shared = b"".join(read_bytes(os.path.join(ART, name)) for name in art_parts()) + rsvg_version().encode() + code
+    shared = art_tree_bytes() + font_source + rsvg_version().encode() + code
     folders = sorted(name for name in os.listdir(FOLDERS)
                      if os.path.exists(os.path.join(FOLDERS, name, "game.txt")))
     for folder in folders:
         build_folder(folder, out, letters, shared)
     out.remove_stale()
-    for folder in folders:
+    for folder in folders if with_sounds else []:
         build_sounds(folder, os.path.join(FOLDERS, folder), out_dir, cache)
     for relative in out.changed:
         print("build_data: made %s" % relative)
@@ -338,9 +386,11 @@ def main():
     parser = argparse.ArgumentParser(description="Builds the data folder from assets/.")
     parser.add_argument("--out", required=True, help="the data folder to fill")
     parser.add_argument("--cache", required=True, help="a folder for made files, kept between runs")
+    parser.add_argument("--skip-sounds", action="store_true",
+                        help="leave out the sound builder (to check the pictures alone)")
     args = parser.parse_args()
     try:
-        build(args.out, args.cache)
+        build(args.out, args.cache, with_sounds=not args.skip_sounds)
     except (BuildError, FontError, PointerError, OSError, ValueError) as error:
         print("build_data: %s" % error, file=sys.stderr)
         return 1

@@ -1,0 +1,41 @@
+// Reading the generated data folder in tests: pictures decoded by libpng (a
+// decoder independent of the game's own), game.txt values, and running the
+// project's command-line tools.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace quobble::test {
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+    bool operator==(const Rgba&) const = default;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels;
+    const Rgba& at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Empty image (width 0) when the file is missing or libpng refuses it.
+Image read_png_with_libpng(const std::filesystem::path& path);
+
+// The first value of `key` in `[section]` of a game.txt, or "" (a plain
+// reader for tests: trims, lowercases names, no UTF-8 conversion).
+std::string game_txt_value(const std::filesystem::path& game_txt, const std::string& section, const std::string& key);
+
+struct CommandResult {
+    int exit_code = -1;
+    std::string output;  // standard output and standard error together
+};
+CommandResult run_command(const std::string& command);
+
+// Folders of assets/folders that have a game.txt: what the generator turns into data folders.
+std::vector<std::string> source_folders();
+
+}  // namespace quobble::test
