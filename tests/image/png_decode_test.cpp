@@ -1,0 +1,431 @@
+// The PNG decoder on files built by hand: exact pixels for small cases, the
+// transparency rules, the row filters, the chunk walk, and every reason to
+// refuse a file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "png_decode_check.h"
+#include "png_files.h"
+
+namespace quobble::test {
+namespace {
+
+// Scanlines of filter 0 rows.
+Bytes plain_rows(const std::vector<Bytes>& rows) {
+    Bytes out;
+    for (const Bytes& row : rows) {
+        out.push_back(0);
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+HandPng picture(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t colour_type,
+                const Bytes& scanlines) {
+    HandPng png;
+    png.width = width;
+    png.height = height;
+    png.depth = depth;
+    png.colour_type = colour_type;
+    png.scanlines = scanlines;
+    return png;
+}
+
+// ---- pixels ----
+
+TEST(PngPixels, OneRgbaPixel) {
+    const Decoded out = decode(hand_png(picture(1, 1, 8, 6, plain_rows({{10, 20, 30, 40}}))));
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.width, 1);
+    EXPECT_EQ(out.height, 1);
+    EXPECT_EQ(out.pixels, std::vector<std::uint32_t>{0x280A141Eu});
+}
+
+TEST(PngPixels, LowDepthGreyIsScaled) {
+    struct Case {
+        std::uint8_t depth;
+        Bytes row;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {1, {0b10100000}, {0xFFFFFFFF, 0xFF000000, 0xFFFFFFFF}},
+        {2, {0b00011011}, {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF}},
+        {4, {0x0F, 0x71}, {0xFF000000, 0xFFFFFFFF, 0xFF777777, 0xFF111111}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("depth " + std::to_string(c.depth));
+        const auto width = static_cast<std::uint32_t>(c.expected.size());
+        const Decoded out = decode(hand_png(picture(width, 1, c.depth, 0, plain_rows({c.row}))));
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.pixels, c.expected);
+    }
+}
+
+TEST(PngPixels, SixteenBitSamplesByTheirHighByte) {
+    // Grey + alpha and RGBA at 16 bits: no rounding of 0x12FF up to 0x13.
+    const Decoded ga = decode(hand_png(picture(1, 1, 16, 4, plain_rows({{0x12, 0xFF, 0x80, 0x7F}}))));
+    ASSERT_TRUE(ga.ok);
+    EXPECT_EQ(ga.pixels, std::vector<std::uint32_t>{0x80121212u});
+    const Decoded rgba = decode(hand_png(picture(1, 1, 16, 6, plain_rows({{1, 255, 2, 255, 3, 255, 4, 255}}))));
+    ASSERT_TRUE(rgba.ok);
+    EXPECT_EQ(rgba.pixels, std::vector<std::uint32_t>{0x04010203u});
+    const Decoded rgb = decode(hand_png(picture(1, 1, 16, 2, plain_rows({{0xAB, 0, 0xCD, 0x99, 0xEF, 0xFF}}))));
+    ASSERT_TRUE(rgb.ok);
+    EXPECT_EQ(rgb.pixels, std::vector<std::uint32_t>{0xFFABCDEFu});
+}
+
+TEST(PngPixels, PaletteIndicesAndAlphas) {
+    {
+        SCOPED_TRACE("an index past a two-entry palette is opaque black");
+        HandPng png = picture(3, 1, 8, 3, plain_rows({{0, 1, 5}}));
+        png.palette = {10, 20, 30, 40, 50, 60};
+        const Decoded out = decode(hand_png(png));
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.pixels, (std::vector<std::uint32_t>{0xFF0A141E, 0xFF28323C, 0xFF000000}));
+    }
+    {
+        SCOPED_TRACE("one tRNS byte hides entry 0 only, keeping its colour");
+        HandPng png = picture(3, 1, 8, 3, plain_rows({{0, 1, 2}}));
+        png.palette = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+        png.transparency = {0};
+        const Decoded out = decode(hand_png(png));
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.pixels, (std::vector<std::uint32_t>{0x000A141E, 0xFF28323C, 0xFF46505A}));
+    }
+    {
+        SCOPED_TRACE("2-bit indices, unscaled");
+        HandPng png = picture(4, 1, 2, 3, plain_rows({{0b11100100}}));
+        png.palette = {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4};
+        png.transparency = {0x10, 0x20, 0x30, 0x40, 0x50};  // one more than entries: ignored
+        const Decoded out = decode(hand_png(png));
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.pixels, (std::vector<std::uint32_t>{0x40040404, 0x30030303, 0x20020202, 0x10010101}));
+    }
+    {
+        SCOPED_TRACE("a palette of more than 256 entries keeps the first 256");
+        HandPng png = picture(1, 1, 8, 3, plain_rows({{255}}));
+        png.palette.assign(300 * 3, 7);
+        png.palette[255 * 3] = 9;
+        const Decoded out = decode(hand_png(png));
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.pixels, std::vector<std::uint32_t>{0xFF090707u});
+    }
+}
+
+TEST(PngPixels, ColourKeys) {
+    struct Case {
+        const char* what;
+        std::uint8_t depth;
+        std::uint8_t colour_type;
+        Bytes key;
+        Bytes row;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"16-bit grey: the whole sample must match", 16, 0, {0x12, 0x34},
+         {0x12, 0x34, 0x12, 0xFF, 0x34, 0x12}, {0x00000000, 0xFF121212, 0xFF343434}},
+        {"8-bit grey: the key's low byte", 8, 0, {0x01, 0x07}, {7, 1, 8}, {0x00000000, 0xFF010101, 0xFF080808}},
+        {"2-bit grey: compared after scaling", 2, 0, {0x00, 0x02}, {0b10011000}, {0x00000000, 0xFF555555, 0x00000000, 0xFF000000}},
+        {"2-bit grey: a key beyond the depth hides nothing", 2, 0, {0x00, 0x05}, {0b11111111},
+         {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}},
+        {"1-bit grey", 1, 0, {0x00, 0x01}, {0b01000000}, {0xFF000000, 0x00000000}},
+        {"8-bit RGB: the low bytes of the key", 8, 2, {0x01, 0xAA, 0x02, 0xBB, 0x03, 0xCC},
+         {0xAA, 0xBB, 0xCC, 0xAA, 0xBB, 0xCD}, {0x00000000, 0xFFAABBCD}},
+        {"16-bit RGB ignores the key", 16, 2, {0x00, 0x10, 0x00, 0x20, 0x00, 0x30},
+         {0x00, 0x10, 0x00, 0x20, 0x00, 0x30}, {0xFF000000}},
+        {"grey: a tRNS of one byte is ignored", 8, 0, {0x07}, {7}, {0xFF070707}},
+        {"RGB: a tRNS of five bytes is ignored", 8, 2, {0, 1, 0, 2, 0}, {1, 2, 0}, {0xFF010200}},
+        {"RGBA ignores tRNS", 8, 6, {0, 1, 0, 2, 0, 3}, {1, 2, 3, 0}, {0x00010203}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandPng png = picture(static_cast<std::uint32_t>(c.expected.size()), 1, c.depth, c.colour_type, plain_rows({c.row}));
+        png.transparency = c.key;
+        const Decoded out = decode(hand_png(png));
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.pixels, c.expected);
+    }
+}
+
+// ---- row filters ----
+
+std::uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(a);
+    if (pb <= pc) return static_cast<std::uint8_t>(b);
+    return static_cast<std::uint8_t>(c);
+}
+
+// Filters raw rows as an encoder would, with the given filter for each row.
+Bytes filtered_rows(const std::vector<Bytes>& rows, const std::vector<int>& filters, std::size_t distance) {
+    Bytes out;
+    Bytes previous(rows[0].size(), 0);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Bytes& row = rows[r];
+        out.push_back(static_cast<std::uint8_t>(filters[r]));
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            const int a = i >= distance ? row[i - distance] : 0;
+            const int b = previous[i];
+            const int c = i >= distance ? previous[i - distance] : 0;
+            int predicted = 0;
+            switch (filters[r]) {
+                case 1: predicted = a; break;
+                case 2: predicted = b; break;
+                case 3: predicted = (a + b) / 2; break;
+                case 4: predicted = paeth(a, b, c); break;
+                default: break;
+            }
+            out.push_back(static_cast<std::uint8_t>(row[i] - predicted));
+        }
+        previous = row;
+    }
+    return out;
+}
+
+TEST(PngFilters, EveryFilterOnEveryPixelSize) {
+    struct Format {
+        std::uint8_t depth;
+        std::uint8_t colour_type;
+        std::size_t distance;
+    };
+    const Format formats[] = {{1, 0, 1}, {4, 3, 1}, {8, 0, 1}, {8, 4, 2}, {8, 2, 3}, {8, 6, 4},
+                              {16, 0, 2}, {16, 4, 4}, {16, 2, 6}, {16, 6, 8}};
+    // Each filter first (above the zero row) and after each other filter.
+    const std::vector<int> filters = {0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 2, 2, 4, 1, 3, 1, 4, 0, 3, 0, 0};
+    for (const Format& f : formats) {
+        for (int first = 0; first <= 4; ++first) {
+            SCOPED_TRACE("depth " + std::to_string(f.depth) + " type " + std::to_string(f.colour_type) +
+                         " first filter " + std::to_string(first));
+            const std::uint32_t width = 7;
+            const std::size_t bytes = f.depth < 8 ? (width * f.depth + 7) / 8 : width * f.distance;
+            std::vector<Bytes> rows;
+            std::vector<int> row_filters = filters;
+            row_filters[0] = first;
+            for (std::size_t r = 0; r < row_filters.size(); ++r) {
+                Bytes row(bytes);
+                for (std::size_t i = 0; i < bytes; ++i) row[i] = static_cast<std::uint8_t>((r * 31 + i * 57 + r * i * 13) ^ (i % 5 == 0 ? 0xC3 : 0));
+                rows.push_back(row);
+            }
+            HandPng png = picture(width, static_cast<std::uint32_t>(rows.size()), f.depth, f.colour_type,
+                                  filtered_rows(rows, row_filters, f.distance));
+            if (f.colour_type == 3) png.palette = Bytes(16 * 3, 0);
+            for (std::size_t i = 0; i < png.palette.size(); ++i) png.palette[i] = static_cast<std::uint8_t>(i * 5);
+            const Decoded filtered = decode(hand_png(png));
+            png.scanlines = plain_rows(rows);
+            const Decoded unfiltered = decode(hand_png(png));
+            ASSERT_TRUE(filtered.ok && unfiltered.ok);
+            EXPECT_EQ(filtered.pixels, unfiltered.pixels);
+        }
+    }
+}
+
+TEST(PngFilters, FilterBytesAboveFourActAsNone) {
+    const std::vector<Bytes> rows = {{10, 20, 30}, {40, 50, 60}};
+    for (const std::uint8_t filter : {5, 7, 128, 255}) {
+        SCOPED_TRACE("filter " + std::to_string(filter));
+        Bytes scanlines = plain_rows(rows);
+        scanlines[4] = filter;  // the second row's filter byte
+        const Decoded odd = decode(hand_png(picture(3, 2, 8, 0, scanlines)));
+        const Decoded plain = decode(hand_png(picture(3, 2, 8, 0, plain_rows(rows))));
+        ASSERT_TRUE(odd.ok && plain.ok);
+        EXPECT_EQ(odd.pixels, plain.pixels);
+        EXPECT_EQ(odd.pixels[4], 0xFF323232u);
+    }
+}
+
+// ---- the chunk walk ----
+
+Bytes idat_of(const Bytes& scanlines) { return png_chunk("IDAT", zlib_of(scanlines)); }
+
+TEST(PngChunks, WalkRules) {
+    const Bytes header = png_chunk("IHDR", ihdr_data(2, 1, 8, 0));
+    const Bytes rows = plain_rows({{1, 2}});
+    const Bytes compressed = zlib_of(rows);
+    const Bytes first_half = png_chunk("IDAT", Bytes(compressed.begin(), compressed.begin() + 5));
+    const Bytes second_half = png_chunk("IDAT", Bytes(compressed.begin() + 5, compressed.end()));
+    const Bytes iend = png_chunk("IEND", {});
+    Bytes bad_crc = idat_of(rows);
+    bad_crc.back() ^= 0xFF;
+    Bytes odd_methods = ihdr_data(2, 1, 8, 0);
+    odd_methods[10] = 7;  // compression method
+    odd_methods[11] = 9;  // filter method
+    Bytes long_header = ihdr_data(2, 1, 8, 0);
+    long_header.push_back(0xAA);
+    struct Case {
+        const char* what;
+        std::vector<Bytes> chunks;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"plain", {header, idat_of(rows), iend}, true},
+        {"no IEND", {header, idat_of(rows)}, true},
+        {"IDAT split with other chunks between", {header, first_half, png_chunk("tEXt", {'a', 0, 'b'}), second_half, iend}, true},
+        {"CRCs are not checked", {header, bad_crc, iend}, true},
+        {"compression and filter method bytes are not checked", {png_chunk("IHDR", odd_methods), idat_of(rows), iend}, true},
+        {"an IHDR longer than 13 bytes", {png_chunk("IHDR", long_header), idat_of(rows), iend}, true},
+        {"an IHDR shorter than 13 bytes is skipped", {png_chunk("IHDR", Bytes(12, 1)), idat_of(rows), iend}, false},
+        {"IDAT after IEND is not read", {header, first_half, iend, second_half}, false},
+        {"anything after IEND is ignored", {header, idat_of(rows), iend, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}, true},
+        {"no IDAT", {header, png_chunk("tEXt", Bytes(20, 'x')), iend}, false},
+        {"only empty IDAT", {header, png_chunk("IDAT", {}), png_chunk("tEXt", Bytes(20, 'x')), iend}, false},
+        {"empty IDAT before the data", {header, png_chunk("IDAT", {}), idat_of(rows), iend}, true},
+        {"a later IHDR wins", {png_chunk("IHDR", ihdr_data(9, 9, 8, 0)), header, idat_of(rows), iend}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Decoded out = decode(png_file(c.chunks));
+        EXPECT_EQ(out.ok, c.ok);
+        if (c.ok) {
+            EXPECT_EQ(out.pixels, (std::vector<std::uint32_t>{0xFF010101, 0xFF020202}));
+        }
+    }
+}
+
+TEST(PngChunks, TruncatedFiles) {
+    // One IDAT chunk: every cut before the end of its data fails (the chunk
+    // runs past the end); from there on the file decodes, with or without
+    // its CRC and IEND.
+    HandPng png = picture(5, 4, 8, 2, plain_rows({Bytes(15, 1), Bytes(15, 2), Bytes(15, 3), Bytes(15, 4)}));
+    const Bytes file = hand_png(png);
+    const std::size_t data_end = file.size() - 12 - 4;  // IEND, then the IDAT's CRC
+    for (std::size_t cut = 0; cut <= file.size(); ++cut) {
+        const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+        ASSERT_EQ(decode(prefix).ok, cut >= data_end) << "cut at " << cut;
+    }
+}
+
+TEST(PngChunks, ChunkLengthsPastTheEnd) {
+    Bytes file = hand_png(picture(1, 1, 8, 0, plain_rows({{9}})));
+    // The IDAT's length field claims more than the file holds, up to 2^32 - 1.
+    const std::size_t idat_at = 8 + 25;
+    for (const std::uint32_t length : {0x100u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        Bytes bad = file;
+        for (int i = 0; i < 4; ++i) bad[idat_at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+        EXPECT_FALSE(decode(bad).ok) << length;
+    }
+}
+
+// ---- refusals ----
+
+TEST(PngRefusals, FormatsAndSizes) {
+    struct Case {
+        const char* what;
+        std::uint32_t width;
+        std::uint32_t height;
+        std::uint8_t depth;
+        std::uint8_t colour_type;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"4097 wide", 4097, 1, 1, 0, false},      {"4097 high", 1, 4097, 1, 0, false},
+        {"0 wide", 0, 1, 8, 0, false},            {"0 high", 1, 0, 8, 0, false},
+        {"2^31 wide", 0x80000000u, 1, 8, 0, false}, {"4096 wide", 4096, 1, 1, 0, true},
+        {"grey depth 3", 2, 2, 3, 0, false},      {"grey depth 0", 2, 2, 0, 0, false},
+        {"grey depth 32", 2, 2, 32, 0, false},    {"RGB depth 4", 2, 2, 4, 2, false},
+        {"RGB depth 1", 2, 2, 1, 2, false},       {"palette depth 16", 2, 2, 16, 3, false},
+        {"palette depth 3", 2, 2, 3, 3, false},   {"palette depth 5", 2, 2, 5, 3, false},
+        {"palette depth 6", 2, 2, 6, 3, false},   {"palette depth 7", 2, 2, 7, 3, false},
+        {"palette depth 0", 2, 2, 0, 3, false},   {"grey + alpha depth 4", 2, 2, 4, 4, false},
+        {"RGBA depth 2", 2, 2, 2, 6, false},      {"colour type 1", 2, 2, 8, 1, false},
+        {"colour type 5", 2, 2, 8, 5, false},     {"colour type 7", 2, 2, 8, 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Scanlines of the size the format would need if it were allowed
+        // (eight bits a sample where the depth is odd).
+        const std::size_t channels = c.colour_type == 0 || c.colour_type == 3 ? 1 : c.colour_type == 2 ? 3
+                                     : c.colour_type == 4 ? 2 : 4;
+        const std::size_t bits = std::max<std::size_t>(c.depth, 1) * channels;
+        const std::size_t row = (std::min<std::size_t>(c.width, 4096) * bits + 7) / 8;
+        const Bytes scanlines(std::min<std::size_t>(c.height, 4096) * (1 + row), 0);
+        const Decoded out = decode(hand_png(picture(c.width, c.height, c.depth, c.colour_type, scanlines)));
+        EXPECT_EQ(out.ok, c.ok);
+        if (!c.ok) {
+            EXPECT_EQ(out.width, -1);
+            EXPECT_EQ(out.height, -1);
+        }
+    }
+}
+
+TEST(PngRefusals, LargestPictureDecodes) {
+    // 4096 x 4096 one-bit grey: 513 bytes a row.
+    Bytes scanlines(4096 * 513, 0);
+    for (std::size_t y = 0; y < 4096; ++y) scanlines[y * 513 + 1 + y / 8] = static_cast<std::uint8_t>(0x80 >> (y % 8));
+    const Decoded out = decode(hand_png(picture(4096, 4096, 1, 0, scanlines)));
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.width, 4096);
+    EXPECT_EQ(out.height, 4096);
+    // A white diagonal on black.
+    EXPECT_EQ(out.pixels[0], 0xFFFFFFFFu);
+    EXPECT_EQ(out.pixels[1], 0xFF000000u);
+    EXPECT_EQ(out.pixels[4095 * 4096 + 4095], 0xFFFFFFFFu);
+    EXPECT_EQ(out.pixels[4095 * 4096 + 4094], 0xFF000000u);
+}
+
+TEST(PngRefusals, InflatedSizeMustBeExact) {
+    const Bytes rows = plain_rows({{1, 2, 3}, {4, 5, 6}});
+    for (const int change : {-1, 0, 1}) {
+        SCOPED_TRACE("bytes off: " + std::to_string(change));
+        Bytes scanlines = rows;
+        if (change < 0) scanlines.pop_back();
+        if (change > 0) scanlines.push_back(0);
+        const Decoded out = decode(hand_png(picture(3, 2, 8, 0, scanlines)));
+        EXPECT_EQ(out.ok, change == 0);
+    }
+    // The same rule holds for the sum over Adam7 passes: a 3 x 3 grey
+    // picture has passes 1, 4, 5, 6 and 7 (1x1, 1x1, 2x1, 1x2 and 3x1
+    // pixels); passes 2 and 3 miss it.
+    const Bytes interlaced_rows = {0, 1, 0, 2, 0, 3, 4, 0, 5, 0, 6, 0, 7, 8, 9};
+    for (const int change : {-1, 0, 1}) {
+        SCOPED_TRACE("interlaced, bytes off: " + std::to_string(change));
+        Bytes scanlines = interlaced_rows;
+        if (change < 0) scanlines.pop_back();
+        if (change > 0) scanlines.push_back(0);
+        HandPng png = picture(3, 3, 8, 0, scanlines);
+        png.interlace = 1;
+        const Decoded out = decode(hand_png(png));
+        EXPECT_EQ(out.ok, change == 0);
+        if (change == 0) {
+            EXPECT_EQ(out.pixels, (std::vector<std::uint32_t>{0xFF010101, 0xFF050505, 0xFF020202,  //
+                                                              0xFF070707, 0xFF080808, 0xFF090909,  //
+                                                              0xFF030303, 0xFF060606, 0xFF040404}));
+        }
+    }
+}
+
+TEST(PngRefusals, ShortFilesAndSignatures) {
+    const Bytes good = hand_png(picture(1, 1, 8, 0, plain_rows({{9}})));
+    ASSERT_TRUE(decode(good).ok);
+    for (std::size_t i = 0; i < 8; ++i) {
+        Bytes bad = good;
+        bad[i] ^= 0x20;
+        EXPECT_FALSE(decode(bad).ok) << "signature byte " << i;
+    }
+    // Fewer than 33 bytes fails even when the rest would make sense.
+    Bytes tiny = png_file({png_chunk("IHDR", ihdr_data(1, 1, 8, 0))});
+    ASSERT_EQ(tiny.size(), 33u);
+    EXPECT_FALSE(decode(Bytes(tiny.begin(), tiny.end() - 1)).ok);
+    EXPECT_FALSE(decode({}).ok);
+    std::int32_t width = 5;
+    std::int32_t height = 6;
+    EXPECT_EQ(decode_png(nullptr, 100, &width, &height), nullptr);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 6);
+}
+
+TEST(PngRefusals, CorruptDataFailsAndLeavesTheOutsAlone) {
+    Bytes file = hand_png(picture(4, 4, 8, 6, plain_rows({Bytes(16, 1), Bytes(16, 2), Bytes(16, 3), Bytes(16, 4)})));
+    file[8 + 25 + 8 + 2] ^= 0xFF;  // inside the deflate data
+    std::int32_t width = 5;
+    std::int32_t height = 6;
+    EXPECT_EQ(decode_png(file.data(), file.size(), &width, &height), nullptr);
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 6);
+}
+
+}  // namespace
+}  // namespace quobble::test
