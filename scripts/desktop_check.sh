@@ -22,7 +22,11 @@ session() {
   local wid; wid=$(xdotool search --name '^Quobble$' | head -n 1)
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   local scale=$((WIDTH / 320)) top=$(( (HEIGHT - 200 * WIDTH / 320) / 2 ))
-  click() { xdotool mousemove $((X + $1 * scale + scale / 2)) $((Y + top + $2 * scale + scale / 2)) click "${3:-1}"; }
+  # A press held for a tenth of a second, as a hand does: the game reads the buttons once a tick.
+  click() {
+    xdotool mousemove --window "$wid" $(($1 * scale + scale / 2)) $((top + $2 * scale + scale / 2))
+    xdotool mousedown "${3:-1}"; sleep 0.1; xdotool mouseup "${3:-1}"
+  }
   shot intro
   xdotool key space; sleep 1; xdotool key space; sleep 2
   case "$scenario" in
@@ -54,7 +58,9 @@ session() {
   echo "exit code $code" > "$out/report.txt"
   cat "$out/time.txt" >> "$out/report.txt"
 }
-export -f session
-export out scenario program
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c session
-cat "$out/report.txt"
+if [ "${QUOBBLE_INSIDE_XVFB:-}" = 1 ]; then
+  session
+else
+  QUOBBLE_INSIDE_XVFB=1 QUOBBLE="$program" xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$out" "$scenario"
+  cat "$out/report.txt"
+fi
