@@ -109,8 +109,8 @@ void volume_slide(ModuleChannel& channel, std::int32_t parameter) {
     channel.volume = clamp(volume, 0, 64);
 }
 
-// EDy at tick y: the note held back at the row tick starts now. During a
-// pattern delay the row's notes start only once, on its first pass.
+// EDy at tick y: the note held back at the row tick starts now. A row held
+// by a pattern delay starts it again on every pass, as the trackers did.
 void play_delayed_note(const ModulePlayer& player, ModuleChannel& channel) {
     if (channel.delayed_sample != 0) select_sample(player, channel, channel.delayed_sample);
     if (channel.delayed_period != 0) {
@@ -168,6 +168,18 @@ void apply_row_effect(ModulePlayer& player, ModuleChannel& channel, const Module
     }
 }
 
+void repeat_row_effect(ModulePlayer& player, ModuleChannel& channel) {
+    switch (channel.effect) {
+        case kEffectFineSlideUp:
+        case kEffectFineSlideDown:
+        case kEffectFineVolumeUp:
+        case kEffectFineVolumeDown:
+            apply_row_effect(player, channel, ModuleNote{0, 0, channel.effect, channel.parameter});
+            break;
+        default: break;
+    }
+}
+
 void apply_tick_effect(ModulePlayer& player, ModuleChannel& channel) {
     std::int32_t parameter = channel.parameter;
     switch (channel.effect) {
@@ -195,7 +207,7 @@ void apply_tick_effect(ModulePlayer& player, ModuleChannel& channel) {
             if (player.tick == parameter) channel.volume = 0;
             break;
         case kEffectNoteDelay:
-            if (player.tick == parameter && player.row_pass == 0) play_delayed_note(player, channel);
+            if (player.tick == parameter) play_delayed_note(player, channel);
             break;
         default: break;
     }

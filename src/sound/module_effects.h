@@ -51,6 +51,8 @@ ModuleNote read_note(const std::uint8_t* bytes);
 
 // The row tick's effect work, after the note itself has been triggered.
 void apply_row_effect(ModulePlayer& player, ModuleChannel& channel, const ModuleNote& note);
+// The effect work repeated when a pattern delay starts another pass of the row.
+void repeat_row_effect(ModulePlayer& player, ModuleChannel& channel);
 // The effect work of every other tick of the row.
 void apply_tick_effect(ModulePlayer& player, ModuleChannel& channel);
 

@@ -42,6 +42,8 @@ void play_row(ModulePlayer& player) {
         ModuleNote note = read_note(bytes + 4 * k);
         channel.effect = note.effect;
         channel.parameter = note.parameter;
+        // Tremolo, arpeggio and vibrato last one tick; the row tick plays the plain note.
+        channel.volume_override = -1;
         channel.period_override = 0;
         if (note.effect == kEffectNoteDelay && note.parameter != 0) {
             // The note waits for its tick; its sample number is taken now as well.
@@ -52,6 +54,17 @@ void play_row(ModulePlayer& player) {
         }
         trigger_note(player, channel, note);
         apply_row_effect(player, channel, note);
+    }
+}
+
+// Each further pass of a row held by a pattern delay begins like a row: its
+// fine slides apply again, while its notes, jumps, loops and speed changes
+// stay as the first pass left them (as in the trackers the format comes from).
+void repeat_row_start(ModulePlayer& player) {
+    for (ModuleChannel& channel : player.channels) {
+        channel.volume_override = -1;
+        channel.period_override = 0;
+        repeat_row_effect(player, channel);
     }
 }
 
@@ -75,8 +88,7 @@ void wrap_song(ModulePlayer& player) {
 }
 
 void end_row(ModulePlayer& player) {
-    // A pattern delay holds the row for more passes: its per-tick effects go
-    // on, its notes and row effects are not repeated.
+    // A pattern delay holds the row for more passes of `speed` ticks each.
     if (player.delay_passes > 0) {
         player.delay_passes -= 1;
         player.row_pass += 1;
@@ -126,10 +138,12 @@ void process_module_tick(ModulePlayer& player) {
         player.playing = false;
         return;
     }
-    if (player.tick == 0 && player.row_pass == 0) {
+    if (player.tick != 0) {
+        run_tick_effects(player);
+    } else if (player.row_pass == 0) {
         play_row(player);
     } else {
-        run_tick_effects(player);
+        repeat_row_start(player);
     }
     for (ModuleChannel& channel : player.channels) settle_channel(player, channel);
     player.tick += 1;

@@ -216,9 +216,9 @@ TEST(ModuleEffects, Tremolo) {
     // phases 0, 4, 8, 12, 16 at depth 15: +0, +22, +42, +55, +59
     EXPECT_EQ(heard_volumes(song, 6), (std::vector<int>{20, 20, 42, 62, 64, 64}));
     EXPECT_EQ(song.channel(0).volume, 20);
-    // the row tick keeps the last tick's tremolo; then phases 20, 35, 50, 1, 16:
+    // the row tick plays the plain volume; then phases 20, 35, 50, 1, 16:
     // +55, -17, -58, +5, +59
-    EXPECT_EQ(heard_volumes(song, 6), (std::vector<int>{64, 64, 3, 0, 25, 64}));
+    EXPECT_EQ(heard_volumes(song, 6), (std::vector<int>{20, 64, 3, 0, 25, 64}));
     song.ticks(2);
     EXPECT_EQ(song.channel(0).volume_override, -1);
     EXPECT_EQ(song.channel(0).volume, 20);

@@ -186,25 +186,42 @@ TEST(ModuleTiming, PatternDelayLengths) {
     }
 }
 
-// While the row is held its notes do not start again, its row effects are
-// not applied again, and its per-tick effects go on every tick.
-TEST(ModuleTiming, PatternDelayKeepsPerTickEffectsOnly) {
+// Each pass of a held row begins like a row tick without its notes: the
+// per-tick effects run on the other ticks of every pass, the fine slides apply
+// once a pass, and a note delay starts its note on every pass.
+TEST(ModuleTiming, PatternDelayPasses) {
     ModuleWriter writer = with_tone();
-    writer.note(0, 0, 0, 1, 428, 0x2, 3);    // slide down 3 a tick
-    writer.note(0, 0, 1, 1, 428, 0xE, 0xA2); // fine volume up 2
-    writer.note(0, 0, 2, 1, 428, 0xE, 0xD2); // note delay 2: the sample starts at tick 2
+    writer.note(0, 0, 0, 1, 428, 0x2, 3);     // slide down 3 a tick
+    writer.note(0, 0, 1, 1, 428, 0xE, 0xA2);  // fine volume up 2
+    writer.note(0, 0, 2, 1, 428, 0xE, 0xD2);  // note delay 2
     writer.extended(0, 0, 3, 14, 1);
     PlayingModule song(writer);
     std::int32_t left[882], right[882];
     for (int t = 0; t < 12; ++t) render_module(song.player, left, right, 882);
-    EXPECT_EQ(song.channel(0).period, 428 + 3 * 11);
-    EXPECT_EQ(song.channel(1).volume, 42);
-    // started at tick 2 of the first pass and never again: 10 ticks of 882 frames
-    // at step 12315 over a 64-byte loop
-    EXPECT_EQ(song.channel(2).position, ((std::uint64_t(10) * 882 * 12315) >> 16) % 64);
-    // started at tick 0 and not again: 12 ticks
-    EXPECT_EQ(song.channel(1).position, ((std::uint64_t(12) * 882 * 12315) >> 16) % 64);
     EXPECT_EQ(song.player.row, 1);
+    EXPECT_EQ(song.channel(0).period, 428 + 3 * 10);
+    EXPECT_EQ(song.channel(1).volume, 44);
+    // started at tick 0 and never again: 12 ticks of 882 frames at step 12315 over a 64-byte loop
+    EXPECT_EQ(song.channel(1).position, ((std::uint64_t(12) * 882 * 12315) >> 16) % 64);
+    // started again at tick 2 of the second pass: 4 ticks
+    EXPECT_EQ(song.channel(2).position, ((std::uint64_t(4) * 882 * 12315) >> 16) % 64);
+}
+
+TEST(ModuleTiming, PatternDelayPassStartsWithThePlainNote) {
+    ModuleWriter writer = with_tone();
+    writer.note(0, 0, 0, 1, 428, 0x4, 0x8F);
+    writer.extended(0, 0, 3, 14, 1);
+    PlayingModule song(writer);
+    song.ticks(6);
+    EXPECT_EQ(song.player.row_pass, 1);
+    EXPECT_NE(song.channel(0).period_override, 0);
+    int phase = song.channel(0).vibrato_phase;
+    song.ticks(1);
+    EXPECT_EQ(song.player.tick, 1);
+    EXPECT_EQ(song.channel(0).period_override, 0);
+    EXPECT_EQ(song.channel(0).vibrato_phase, phase);
+    song.ticks(1);
+    EXPECT_EQ(song.channel(0).vibrato_phase, (phase + 8) & 63);
 }
 
 TEST(ModuleTiming, OneLoopingPositionRepeatsWithItsSpeed) {
