@@ -136,6 +136,9 @@ LETTER = re.compile(r'<path\s+id="letter-([^"]+)"\s+data-advance="([0-9.]+)"\s+d
 WORD = re.compile(r'<g\s([^>]*?)data-word="([^"]*)"([^>]*?)/>')
 ATTRIBUTE = re.compile(r'([\w-]+)="([^"]*)"')
 LETTER_HEIGHT = 10.0  # the capitals of letters.svg stand 10 units tall
+# Characters that cannot be part of an SVG id go by name.
+LETTER_NAMES = {"!": "exclamation", "?": "question", "'": "apostrophe", ".": "full-stop", ",": "comma",
+                "-": "hyphen"}
 SPACE_ADVANCE = 4.0
 
 
@@ -165,9 +168,10 @@ def word_svg(attributes, letters):
         if c == " ":
             width += SPACE_ADVANCE
             continue
-        if c not in letters:
+        name = LETTER_NAMES.get(c, c)
+        if name not in letters:
             raise BuildError("no stroke letter for %r (word %r)" % (c, text))
-        advance, d = letters[c]
+        advance, d = letters[name]
         placed.append((width, d))
         width += advance
     # data-x, data-y: the centre of the word's capital box on the picture.
