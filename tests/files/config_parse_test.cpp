@@ -43,6 +43,8 @@ struct GrammarCase {
     std::vector<Triple> expected;
 };
 
+void PrintTo(const GrammarCase& c, std::ostream* os) { *os << c.name; }
+
 const GrammarCase kGrammarCases[] = {
     {"header_and_key_fold_case_value_keeps_it", "[Text]\nKEY = Value\n", {{"text", "key", "Value"}}},
     {"entries_before_any_header_have_no_section", "a = 1\n[s]\nb = 2\n", {{"", "a", "1"}, {"s", "b", "2"}}},
@@ -87,6 +89,8 @@ struct ValueCase {
     std::string raw;       // as written in the file after "k = "
     std::string expected;  // as stored
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 const ValueCase kValueCases[] = {
     {"two_byte_latin1", "caf\xC3\xA9", "caf\xE9"},

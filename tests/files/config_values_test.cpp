@@ -19,6 +19,8 @@ struct IntsCase {
     std::vector<std::int32_t> expected;
 };
 
+void PrintTo(const IntsCase& c, std::ostream* os) { *os << c.name; }
+
 const IntsCase kIntsCases[] = {
     {"no_text", nullptr, 4, {}},
     {"empty_text", "", 4, {}},
@@ -62,6 +64,8 @@ struct ColorCase {
     bool valid;
     std::uint32_t expected;
 };
+
+void PrintTo(const ColorCase& c, std::ostream* os) { *os << c.name; }
 
 const ColorCase kColorCases[] = {
     {"no_text", nullptr, false, 0},

@@ -36,6 +36,8 @@ struct FormatCase {
     std::string expected;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 const std::string kLongName(100, 'N');
 
 const FormatCase kFormatCases[] = {
