@@ -8,12 +8,14 @@ harmonics, where flite's slt is band-limited and buzzier and espeak-ng's
 formant voice is plainly robotic. See assets/sound/README.md for the figures.
 
 A line is made in two passes. The first, at the voice's own pace, measures how
-long the words take; the second slows the voice so the line lasts about
-TARGET_SECONDS_PER_CHAR per character (never faster than the voice's own pace),
-because small children follow slower speech better and the mouth animation
-moves about that long per character. Then sox trims the silence at both ends,
-raises the pitch a little, warms the tone, resamples to 22050 Hz and
-normalises the peak to -3 dBFS.
+long the words take; the second sets the pace so the line lasts about
+TARGET_SECONDS_PER_CHAR per character: the games move Mummy's mouth for 3 to 5
+ticks (60 to 100 ms) per character, and small children follow an unhurried
+voice better. Sentences come out slower than the voice's own pace; a single
+short word, which the voice draws out, a little faster. Then sox trims the
+silence at both ends (keeping quiet final consonants), raises the pitch a
+little, warms the tone, resamples to 22050 Hz and normalises the peak to
+-3 dBFS.
 """
 
 import os
@@ -25,19 +27,22 @@ import unicodedata
 from wavfile import read_mono16
 
 VOICE = "cmu_us_slt_arctic_hts"
-TARGET_SECONDS_PER_CHAR = 0.070
-SLOWEST_RATE = 0.72   # HTS speaking rate: 1.0 is the voice's own pace
+TARGET_SECONDS_PER_CHAR = 0.065
+SLOWEST_RATE = 0.60   # HTS speaking rate: 1.0 is the voice's own pace
+FASTEST_RATE = 1.25   # a word said alone is drawn out; a little haste makes it natural
 OUTPUT_RATE = 22050
 
-# After synthesis: trim leading and trailing silence (-45 dBFS), fade the cut
-# ends (20 ms at the end, 5 ms at the start), a pitch 1.5 semitones higher, a
-# little more body at 220 Hz and less hiss above 6 kHz, then the output format.
-SOX_EFFECTS = [
-    "silence", "1", "0.01", "-45d", "reverse",
-    "silence", "1", "0.01", "-45d", "fade", "0.02", "reverse", "fade", "0.005",
-    "pitch", "150", "bass", "+3", "220", "treble", "-2", "6000",
-    "rate", "-v", str(OUTPUT_RATE), "norm", "-3",
-]
+# Speech is kept from 10 ms before the first to 30 ms after the last sample
+# within 45 dB of the line's peak: a quiet final consonant (the k of "look",
+# the p of "Pip") is part of the word and must not be trimmed away.
+SPAN_BELOW_PEAK_DB = 45.0
+LEAD_IN = 0.010
+TAIL = 0.030
+# After trimming: fade the cut ends (5 ms in, 20 ms out), a pitch 1.5
+# semitones higher, a little more body at 220 Hz and less hiss above 6 kHz,
+# then the output format with the peak at -3 dBFS.
+SOX_TONE = ["pitch", "150", "bass", "+3", "220", "treble", "-2", "6000",
+            "rate", "-v", str(OUTPUT_RATE), "norm", "-3"]
 
 PLACEHOLDERS = ("{troll}", "{n}", "{score}")
 TYPOGRAPHY = {"\u2018": "'", "\u2019": "'", "\u201c": '"', "\u201d": '"', "\u2026": "...",
@@ -53,7 +58,8 @@ def spoken_words(text):
         text = text.replace(fancy, plain)
     text = unicodedata.normalize("NFKD", text).encode("ascii", "ignore").decode("ascii")
     text = re.sub(r"\s+", " ", text).strip()
-    return re.sub(r"\s+([,.!?;:])", r"\1", text)  # "Well done !" -> "Well done!"
+    text = re.sub(r"\s+([,.!?;:])", r"\1", text)       # "Well done !" -> "Well done!"
+    return re.sub(r"[,;:]+([.!?])", r"\1", text)        # "Well done,!" -> "Well done!"
 
 
 def _scheme_string(text):
@@ -78,21 +84,29 @@ def _festival(jobs, work_dir):
             raise RuntimeError(f"festival made no sound for {path}")
 
 
-def speech_seconds(path, threshold=0.006):
-    """How long the speech in a file lasts, from the first to the last sample above
-    the threshold (a fraction of full scale, about -45 dBFS)."""
+def speech_span(path):
+    """(start, end) in seconds of the speech in a file, and the file's length."""
     rate, samples = read_mono16(path)
-    level = threshold * 32768
-    loud = [i for i, s in enumerate(samples) if abs(s) > level]
-    return (loud[-1] - loud[0] + 1) / rate if loud else 0.0
+    top = max((abs(s) for s in samples), default=0)
+    level = top * 10.0 ** (-SPAN_BELOW_PEAK_DB / 20.0)
+    loud = [i for i, s in enumerate(samples) if abs(s) > level] if top else []
+    length = len(samples) / rate
+    if not loud:
+        return 0.0, 0.0, length
+    return loud[0] / rate, (loud[-1] + 1) / rate, length
+
+
+def speech_seconds(path):
+    start, end, _ = speech_span(path)
+    return end - start
 
 
 def speaking_rate(natural_seconds, characters):
-    """The HTS rate that stretches a line to the target length, never faster than natural."""
+    """The HTS rate that brings a line to the target length, within the rate limits."""
     wanted = TARGET_SECONDS_PER_CHAR * max(1, characters)
     if natural_seconds <= 0.0:
         return 1.0
-    return max(SLOWEST_RATE, min(1.0, natural_seconds / wanted))
+    return max(SLOWEST_RATE, min(FASTEST_RATE, natural_seconds / wanted))
 
 
 def make_lines(requests):
@@ -108,5 +122,8 @@ def make_lines(requests):
             paced.append((words, rate, os.path.join(work, f"paced{i}.wav")))
         _festival(paced, work)
         for (_, _, raw), (_, out) in zip(paced, requests):
+            start, end, length = speech_span(raw)
+            start, end = max(0.0, start - LEAD_IN), min(length, end + TAIL)
+            kept = ["trim", f"{start:.4f}", f"={end:.4f}", "fade", "t", "0.005", f"{end - start:.4f}", "0.02"]
             subprocess.run(["sox", "-R", "-D", raw, "-b", "16", "-e", "signed-integer", "-c", "1", out]
-                           + SOX_EFFECTS, check=True)
+                           + kept + SOX_TONE, check=True)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct SoundEntry {
     std::string argument;  // text key, words, effect name or music source
     int number() const { return slot == "music" ? 0 : std::stoi(slot); }
 };
+
+// Test names and failure messages show an entry as "folder/file".
+inline void PrintTo(const SoundEntry& entry, std::ostream* out) { *out << entry.folder << '/' << entry.file; }
 
 std::filesystem::path source_folders();  // assets/folders in the source tree
 std::filesystem::path data_folder();     // the generated data folder

@@ -43,9 +43,8 @@ TEST(SoundBuilder, MakesEffectsAndShownLinesAndThenServesThemFromItsCache) {
     // The troll's name is not known when the line is made: Mummy says "Well done!".
     auto line = decode_sound_file(work.path() / "out" / "well_done.wav");
     ASSERT_TRUE(line.has_value());
-    const double per_character = line->seconds() / double(std::string("Well done!").size());
-    EXPECT_GE(per_character, 0.060);
-    EXPECT_LE(per_character, 0.110);
+    EXPECT_GE(line->seconds(), 0.060 * 10);  // "Well done!" has 10 characters
+    EXPECT_LE(line->seconds(), 0.110 * 10);
 
     const std::string first = read_bytes(work.path() / "out" / "well_done.wav");
     std::filesystem::remove(work.path() / "out" / "well_done.wav");

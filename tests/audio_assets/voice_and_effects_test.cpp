@@ -70,10 +70,10 @@ TEST_P(GeneratedSound, IsLoudButNotClipped) {
     EXPECT_GE(rms_dbfs(sound_.samples), -32.0);
 }
 
-// Files start on the sound (leading silence is trimmed) and begin and end near
-// zero, so starting one never clicks.
+// Files start on the sound (leading silence is trimmed, so a sound is heard
+// when the script plays it) and begin and end near zero, so none clicks.
 TEST_P(GeneratedSound, StartsAtOnceWithoutAClick) {
-    EXPECT_LT(seconds_to_first(sound_.samples, sound_.rate, -30.0), 0.06);
+    EXPECT_LT(seconds_to_first(sound_.samples, sound_.rate, -50.0), 0.03);
     EXPECT_LT(std::abs(int(sound_.samples.front())), 330);  // below -40 dBFS
     EXPECT_LT(std::abs(int(sound_.samples.back())), 330);
 }
@@ -84,15 +84,18 @@ INSTANTIATE_TEST_SUITE_P(AllFolders, GeneratedSound, testing::ValuesIn(entries_o
 class VoiceLine : public GeneratedSound {};
 
 // A line of n characters lasts roughly 60 to 110 ms per character: a file much
-// shorter or longer than that is not saying this line (or says it at a pace a
-// small child cannot follow).
+// shorter or longer than that is not saying this line, or says it at a pace
+// that does not go with the mouth (3 to 5 ticks per character) or that a small
+// child cannot follow. Every file also holds 40 ms of lead-in and tail around
+// the words, which matters only for single short names.
+constexpr double kEdgesSeconds = 0.040;
+
 TEST_P(VoiceLine, LastsSixtyToHundredTenMillisecondsPerCharacter) {
-    const std::string shown = words_of(GetParam());
-    const std::string spoken = spoken_text(shown);
+    const std::string spoken = spoken_text(words_of(GetParam()));
     ASSERT_FALSE(spoken.empty()) << "no words for " << GetParam().file;
-    const double per_character = sound_.seconds() / double(spoken.size());
-    EXPECT_GE(per_character, 0.060) << '"' << spoken << "\" lasts " << sound_.seconds() << " s";
-    EXPECT_LE(per_character, 0.110) << '"' << spoken << "\" lasts " << sound_.seconds() << " s";
+    const double characters = double(spoken.size());
+    EXPECT_GE(sound_.seconds(), 0.060 * characters) << '"' << spoken << '"';
+    EXPECT_LE(sound_.seconds(), 0.110 * characters + kEdgesSeconds) << '"' << spoken << '"';
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFolders, VoiceLine, testing::ValuesIn(entries_of_kinds({"say", "text"})), entry_name);
