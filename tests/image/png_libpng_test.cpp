@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <tuple>
@@ -147,6 +150,31 @@ TEST(PngAgainstLibpngInterlace, InterlacedAndPlainGiveTheSamePixels) {
             EXPECT_EQ(a.pixels, b.pixels);
         }
     }
+}
+
+}  // namespace
+}  // namespace quobble::test
+
+namespace quobble::test {
+namespace {
+
+// Every picture of the generated data folder decodes as libpng reads it.
+TEST(PngAgainstLibpngDataFolder, EveryGamePicture) {
+    std::error_code error;
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QUOBBLE_DATA_DIR, error)) {
+        if (entry.path().extension() != ".png") continue;
+        SCOPED_TRACE(entry.path().string());
+        std::ifstream in(entry.path(), std::ios::binary);
+        const Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        LibpngImage reference;
+        ASSERT_TRUE(read_with_libpng(file, reference));
+        const Decoded ours = decode(file);
+        ASSERT_TRUE(ours.ok);
+        EXPECT_EQ(ours.pixels, expected_pixels(reference));
+        ++pictures;
+    }
+    if (pictures == 0) GTEST_SKIP() << "no data folder at " << QUOBBLE_DATA_DIR;
 }
 
 }  // namespace
