@@ -208,7 +208,7 @@ TEST_F(IntroMusic, PlaysTheSameInOpenmpt123) {
     const double our_seconds = double(ours.mono.size()) / kRate;
     EXPECT_GE(their_seconds, 30.0);
     EXPECT_NEAR(their_seconds, our_seconds, 0.3);
-    EXPECT_GT(correlation(loudness_envelope(ours.mono), loudness_envelope(reference->samples)), 0.9);
+    EXPECT_GT(correlation(loudness_envelope(ours.mono), loudness_envelope(reference->samples)), 0.98);
 }
 
 }  // namespace
