@@ -37,7 +37,13 @@ session() {
       xdotool key F11; sleep 2; shot windowed ;;
     idle)
       sleep 12; shot menu
-      : > "$out/idle-start"; sleep 30; shot menu-after-30s ;;
+      # CPU time (user + system, in clock ticks) spent over 30 s idling at the menu.
+      local qpid; qpid=$(pgrep -n -x quobble)
+      local before after; before=$(awk '{print $14 + $15}' "/proc/$qpid/stat")
+      sleep 30
+      after=$(awk '{print $14 + $15}' "/proc/$qpid/stat")
+      echo "idle cpu over 30 s: $(( (after - before) * 100 / $(getconf CLK_TCK) / 30 )).$(( ((after - before) * 10000 / $(getconf CLK_TCK) / 30) % 100 ))% of one core" > "$out/idle.txt"
+      shot menu-after-30s ;;
     chase)
       sleep 12; shot menu
       click 160 184; sleep 8; shot chase-start
@@ -57,6 +63,7 @@ session() {
   wait "$pid" || code=$?
   echo "exit code $code" > "$out/report.txt"
   cat "$out/time.txt" >> "$out/report.txt"
+  if [ -f "$out/idle.txt" ]; then cat "$out/idle.txt" >> "$out/report.txt"; fi
 }
 if [ "${QUOBBLE_INSIDE_XVFB:-}" = 1 ]; then
   session

@@ -83,8 +83,13 @@ void pacing_loop(Host& host) {
         const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_tick(host); });
         if (pass.quit) return;
         if (pass.ticks > 0) show_frame(host, previous);
-        const std::uint32_t wait_ms = sleep_before_next(pacer, SDL_GetPerformanceCounter());
-        if (wait_ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait_ms));  // input wakes it early
+        // Sleep until the next tick, waking early on input. In the last two
+        // milliseconds before it, sleep one millisecond at a time rather than
+        // spin: a tick a millisecond late does not shift the schedule.
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        std::uint32_t wait_ms = sleep_before_next(pacer, now);
+        if (wait_ms == 0 && ticks_due(pacer, now) == 0) wait_ms = 1;
+        if (wait_ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait_ms));
     }
 }
 
