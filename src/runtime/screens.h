@@ -50,7 +50,8 @@ struct Screens {
 
 struct Runtime;
 
-// Returns frame image k when 1 <= k <= frame_count and its height is above 0.
+// Returns frame image k when 1 <= k <= frame_count and it has pixels (height
+// above 0); null otherwise, so callers never draw a missing image.
 const Image* drawable_frame(const Screens& screens, std::int32_t k);
 
 // Writes a pixel 0xAARRGGBB over a 0x00RRGGBB pixel: opaque when alpha >= 128, else skipped.
