@@ -2,6 +2,7 @@
 // must pass, and on copies of it broken on purpose, where it must name the fault.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,14 @@ CommandResult run_check(const fs::path& data, const std::vector<std::string>& fo
 
 bool has_line_starting(const std::string& output, const std::string& start) {
     return output.starts_with(start) || output.find("\n" + start) != std::string::npos;
+}
+
+// The tool ran to its end (it was not cut short by a crash or a sanitizer):
+// its last line counts the problems.
+bool ends_with_the_count(const std::string& output) {
+    const std::size_t last = output.rfind('\n', output.size() >= 2 ? output.size() - 2 : 0);
+    const std::string line = output.substr(last == std::string::npos ? 0 : last + 1);
+    return line.find(" problem") != std::string::npos && std::isdigit(static_cast<unsigned char>(line[0]));
 }
 
 class GeneratedFolder : public ::testing::TestWithParam<std::string> {};
@@ -165,6 +174,8 @@ const std::vector<Breakage>& breakages() {
     return cases;
 }
 
+void PrintTo(const Breakage& breakage, std::ostream* out) { *out << breakage.name; }
+
 class BrokenCopy : public ::testing::TestWithParam<Breakage> {};
 
 TEST_P(BrokenCopy, IsReported) {
@@ -175,6 +186,7 @@ TEST_P(BrokenCopy, IsReported) {
     GetParam().apply(copy.path());
     const CommandResult result = run_check(copy.path(), {"intro", "title"});
     EXPECT_EQ(result.exit_code, 1) << result.output;
+    EXPECT_TRUE(ends_with_the_count(result.output)) << result.output;
     EXPECT_TRUE(has_line_starting(result.output, GetParam().expected))
         << "expected a line starting with: " << GetParam().expected << "\ngot:\n" << result.output;
 }

@@ -50,6 +50,8 @@ struct Button {
     int x1, y1, x2, y2;
 };
 
+void PrintTo(const Button& button, std::ostream* out) { *out << button.key; }
+
 Button button_from_game_txt(const char* key) {
     const std::vector<int> r = ints_of(game_txt_value(kData / "title/game.txt", "buttons", key));
     return r.size() >= 4 ? Button{key, r[0], r[1], r[2], r[3]} : Button{key, -1, -1, -1, -1};
