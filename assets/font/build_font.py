@@ -1,11 +1,10 @@
-"""Turns the readable font source (font.txt) into font.png.
+"""Turns the readable font source (font.txt) into font.png (called by build_data.py).
 
 font.png is 128x128: glyph g sits in the 8x8 cell at column g mod 16, row
 g / 16. Ink is opaque white, paper fully transparent, so the game's rule
 (red + green + blue >= 384 and alpha >= 128) sees exactly the '#' cells.
 """
 
-import argparse
 import os
 import sys
 
@@ -105,17 +104,3 @@ def build_font_png(source_text):
     width, height, pixels = font_pixels(parse_font(source_text))
     return encode_png(width, height, pixels)
 
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("source")
-    parser.add_argument("output")
-    args = parser.parse_args()
-    with open(args.source, encoding="utf-8") as f:
-        data = build_font_png(f.read())
-    with open(args.output, "wb") as f:
-        f.write(data)
-
-
-if __name__ == "__main__":
-    main()

@@ -1,6 +1,5 @@
-"""Turns the pointer's character grid (pointer.txt) into pointer.png."""
+"""Turns the pointer's character grid (pointer.txt) into pointer.png (called by build_data.py)."""
 
-import argparse
 import os
 import sys
 
@@ -46,17 +45,3 @@ def build_pointer_png(source_text):
     width, height, pixels = parse_pointer(source_text)
     return encode_png(width, height, pixels)
 
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("source")
-    parser.add_argument("output")
-    args = parser.parse_args()
-    with open(args.source, encoding="utf-8") as f:
-        data = build_pointer_png(f.read())
-    with open(args.output, "wb") as f:
-        f.write(data)
-
-
-if __name__ == "__main__":
-    main()
