@@ -2,6 +2,11 @@
 //
 // Under AddressSanitizer every switch is announced, so the sanitizer knows
 // which stack is live and does not report the other one's frames.
+//
+// x86-64 uses the faster switch of fiber_x86_64.cpp; this one serves every
+// other POSIX machine (and x86-64 with QUOBBLE_UCONTEXT_FIBERS defined).
+#if !defined(__x86_64__) || defined(QUOBBLE_UCONTEXT_FIBERS)
+
 #include <ucontext.h>
 
 #include <cstdint>
@@ -108,3 +113,5 @@ void GameFiber::yield() {
 bool GameFiber::inside() const { return impl_->inside; }
 
 }  // namespace quobble
+
+#endif

@@ -1,0 +1,172 @@
+// The game fiber on x86-64: a hand-written context switch. It saves only what
+// the calling convention asks a callee to keep (rbx, rbp, r12-r15, the SSE and
+// x87 control words and the stack pointer), so unlike swapcontext it makes no
+// system call to save the signal mask: a switch costs a few nanoseconds.
+//
+// Under AddressSanitizer every switch is announced, so the sanitizer knows
+// which stack is live.
+#if defined(__x86_64__) && !defined(QUOBBLE_UCONTEXT_FIBERS)
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "runtime/fiber.h"
+
+#if defined(QUOBBLE_ASAN_FIBERS)
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+extern "C" {
+// Saves the current context on its stack, stores that stack pointer in
+// *save, and resumes the context whose stack pointer is `load`.
+void quobble_switch_context(void** save, void* load);
+// Where a new fiber starts: calls r13(r12) and never returns.
+void quobble_fiber_start();
+}
+
+asm(R"(
+    .text
+    .globl quobble_switch_context
+    .type quobble_switch_context, @function
+quobble_switch_context:
+    pushq %rbp
+    pushq %rbx
+    pushq %r12
+    pushq %r13
+    pushq %r14
+    pushq %r15
+    subq $8, %rsp
+    stmxcsr (%rsp)
+    fnstcw 4(%rsp)
+    movq %rsp, (%rdi)
+    movq %rsi, %rsp
+    ldmxcsr (%rsp)
+    fldcw 4(%rsp)
+    addq $8, %rsp
+    popq %r15
+    popq %r14
+    popq %r13
+    popq %r12
+    popq %rbx
+    popq %rbp
+    ret
+    .size quobble_switch_context, .-quobble_switch_context
+
+    .globl quobble_fiber_start
+    .type quobble_fiber_start, @function
+quobble_fiber_start:
+    movq %r12, %rdi
+    callq *%r13
+    ud2
+    .size quobble_fiber_start, .-quobble_fiber_start
+    .section .note.GNU-stack,"",@progbits
+    .text
+)");
+
+namespace quobble {
+
+struct GameFiber::Impl {
+    void* main_stack_pointer = nullptr;
+    void* fiber_stack_pointer = nullptr;
+    std::unique_ptr<unsigned char[]> stack;
+    Entry entry = nullptr;
+    void* argument = nullptr;
+    bool inside = false;
+#if defined(QUOBBLE_ASAN_FIBERS)
+    void* fake_stack = nullptr;
+    const void* main_stack_bottom = nullptr;
+    std::size_t main_stack_size = 0;
+#endif
+};
+
+namespace {
+
+void announce_switch(GameFiber::Impl& impl, bool to_fiber) {
+#if defined(QUOBBLE_ASAN_FIBERS)
+    if (to_fiber) {
+        __sanitizer_start_switch_fiber(&impl.fake_stack, impl.stack.get(), GameFiber::kStackSize);
+    } else {
+        __sanitizer_start_switch_fiber(&impl.fake_stack, impl.main_stack_bottom, impl.main_stack_size);
+    }
+#else
+    (void)impl;
+    (void)to_fiber;
+#endif
+}
+
+void finish_switch(GameFiber::Impl& impl, bool on_fiber) {
+#if defined(QUOBBLE_ASAN_FIBERS)
+    if (on_fiber) {
+        __sanitizer_finish_switch_fiber(impl.fake_stack, &impl.main_stack_bottom, &impl.main_stack_size);
+    } else {
+        __sanitizer_finish_switch_fiber(impl.fake_stack, nullptr, nullptr);
+    }
+#else
+    (void)impl;
+    (void)on_fiber;
+#endif
+}
+
+extern "C" void quobble_fiber_main(void* argument) {
+    auto* impl = static_cast<GameFiber::Impl*>(argument);
+    finish_switch(*impl, true);
+    impl->entry(impl->argument);
+    std::abort();  // the entry must never return: there is nothing to return to
+}
+
+// The frame quobble_switch_context pops on the first switch into the fiber.
+struct InitialFrame {
+    std::uint32_t mxcsr;
+    std::uint16_t x87_control;
+    std::uint16_t unused;
+    std::uint64_t r15, r14, r13, r12, rbx, rbp;
+    std::uint64_t return_address;  // after the return, rsp % 16 == 0, as before a call
+};
+
+}  // namespace
+
+GameFiber::GameFiber() : impl_(std::make_unique<Impl>()) {}
+GameFiber::~GameFiber() = default;
+
+bool GameFiber::create(Entry entry, void* argument) {
+    Impl& impl = *impl_;
+    impl.stack.reset(new (std::nothrow) unsigned char[kStackSize]);
+    if (!impl.stack) return false;
+    impl.entry = entry;
+    impl.argument = argument;
+    const auto top = reinterpret_cast<std::uintptr_t>(impl.stack.get() + kStackSize) & ~std::uintptr_t{15};
+    auto* frame = reinterpret_cast<InitialFrame*>(top - sizeof(InitialFrame));
+    std::memset(frame, 0, sizeof *frame);
+    frame->mxcsr = 0x1F80;        // all SSE exceptions masked, round to nearest
+    frame->x87_control = 0x037F;  // the x87 default
+    frame->r12 = reinterpret_cast<std::uint64_t>(&impl);
+    frame->r13 = reinterpret_cast<std::uint64_t>(&quobble_fiber_main);
+    frame->return_address = reinterpret_cast<std::uint64_t>(&quobble_fiber_start);
+    impl.fiber_stack_pointer = frame;
+    return true;
+}
+
+void GameFiber::resume() {
+    Impl& impl = *impl_;
+    impl.inside = true;
+    announce_switch(impl, true);
+    quobble_switch_context(&impl.main_stack_pointer, impl.fiber_stack_pointer);
+    finish_switch(impl, false);
+    impl.inside = false;
+}
+
+void GameFiber::yield() {
+    Impl& impl = *impl_;
+    announce_switch(impl, false);
+    quobble_switch_context(&impl.fiber_stack_pointer, impl.main_stack_pointer);
+    finish_switch(impl, true);
+}
+
+bool GameFiber::inside() const { return impl_->inside; }
+
+}  // namespace quobble
+
+#endif
