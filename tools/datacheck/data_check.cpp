@@ -57,7 +57,7 @@ Load load_picture_file(const DataFolder& data, const std::string& relative, Pict
 }
 
 std::string two_digits(std::int32_t k) {
-    char name[8];
+    char name[16];  // room for any int, so the compiler sees no truncation
     std::snprintf(name, sizeof name, "%02d", static_cast<int>(k));
     return name;
 }
