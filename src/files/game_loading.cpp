@@ -67,7 +67,7 @@ void load_pictures(Engine& engine, const PictureEntry* pictures, std::int32_t co
 void load_frame_images(Engine& engine) {
     Screens& screens = engine.rt.screens;
     for (std::int32_t k = 1; k <= kMaxFrameImages; ++k) {
-        char file[16];
+        char file[32];
         std::snprintf(file, sizeof file, "sprites/%02d.png", static_cast<int>(k));
         Image image;
         std::uint32_t* pixels = load_picture(engine, engine.assets.folder, file, &image.width, &image.height, false);

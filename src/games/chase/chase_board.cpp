@@ -39,7 +39,7 @@ void deal_board(ChaseBoard& board, Engine& engine) {
         board.troll_at[place] = troll;
     }
     for (std::int32_t place = 1; place <= kChasePlaces; ++place) {
-        char key[16];
+        char key[24];
         std::snprintf(key, sizeof key, "troll%d", static_cast<int>(board.troll_at[place]));
         std::strncpy(board.names[place], get_text(engine, key), kTrollNameSize - 1);
         board.names[place][kTrollNameSize - 1] = '\0';
