@@ -8,13 +8,15 @@ scripts/deps.sh
 jobs=$(nproc)
 
 echo "== build and test (warnings as errors)"
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBBLE_WERROR=ON >/dev/null
+cache="$PWD/build-asset-cache"  # shared by both builds: the data is made once
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBBLE_WERROR=ON \
+  -DQUOBBLE_ASSET_CACHE="$cache" >/dev/null
 cmake --build build-test
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
 echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUOBBLE_WERROR=ON -DQUOBBLE_SANITIZE=ON \
-  -DQUOBBLE_BENCH=OFF >/dev/null
+  -DQUOBBLE_BENCH=OFF -DQUOBBLE_ASSET_CACHE="$cache" >/dev/null
 cmake --build build-asan
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
