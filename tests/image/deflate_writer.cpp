@@ -12,7 +12,8 @@ void BitWriter::bits(std::uint32_t value, int count) {
             bytes_.push_back(0);
             used_ = 0;
         }
-        bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (((value >> i) & 1u) << used_));
+        const std::uint32_t bit = i < 32 ? (value >> i) & 1u : 0u;  // counts past 32 pad with zeros
+        bytes_.back() = static_cast<std::uint8_t>(bytes_.back() | (bit << used_));
         ++used_;
     }
 }

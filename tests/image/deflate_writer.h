@@ -11,7 +11,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 class BitWriter {
 public:
-    // `count` bits of `value`, lowest first (header fields, extra bits).
+    // `count` bits of `value`, lowest first (header fields, extra bits); bits
+    // past the 32nd are zeros.
     void bits(std::uint32_t value, int count);
     // A Huffman code, its most significant bit first.
     void code(std::uint32_t code, int length);
