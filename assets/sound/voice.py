@@ -85,20 +85,20 @@ def _festival(jobs, work_dir):
 
 
 def speech_span(path):
-    """(start, end) in seconds of the speech in a file, and the file's length."""
+    """(first, end, total) sample indices of the speech in a file, and its rate: the
+    speech runs from the first to the last sample within SPAN_BELOW_PEAK_DB of the peak."""
     rate, samples = read_mono16(path)
     top = max((abs(s) for s in samples), default=0)
     level = top * 10.0 ** (-SPAN_BELOW_PEAK_DB / 20.0)
     loud = [i for i, s in enumerate(samples) if abs(s) > level] if top else []
-    length = len(samples) / rate
     if not loud:
-        return 0.0, 0.0, length
-    return loud[0] / rate, (loud[-1] + 1) / rate, length
+        return 0, 0, len(samples), rate
+    return loud[0], loud[-1] + 1, len(samples), rate
 
 
 def speech_seconds(path):
-    start, end, _ = speech_span(path)
-    return end - start
+    first, end, _, rate = speech_span(path)
+    return (end - first) / rate
 
 
 def speaking_rate(natural_seconds, characters):
@@ -122,8 +122,9 @@ def make_lines(requests):
             paced.append((words, rate, os.path.join(work, f"paced{i}.wav")))
         _festival(paced, work)
         for (_, _, raw), (_, out) in zip(paced, requests):
-            start, end, length = speech_span(raw)
-            start, end = max(0.0, start - LEAD_IN), min(length, end + TAIL)
-            kept = ["trim", f"{start:.4f}", f"={end:.4f}", "fade", "t", "0.005", f"{end - start:.4f}", "0.02"]
+            first, end, total, rate = speech_span(raw)
+            first = max(0, first - round(LEAD_IN * rate))
+            end = min(total, end + round(TAIL * rate))
+            kept = ["trim", f"{first}s", f"={end}s", "fade", "t", "0.005", f"{end - first}s", "0.02"]
             subprocess.run(["sox", "-R", "-D", raw, "-b", "16", "-e", "signed-integer", "-c", "1", out]
                            + kept + SOX_TONE, check=True)

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,22 @@ TEST_P(VoiceLine, LastsSixtyToHundredTenMillisecondsPerCharacter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFolders, VoiceLine, testing::ValuesIn(entries_of_kinds({"say", "text"})), entry_name);
+
+// No two different lines share one recording: each file was made from its own words.
+TEST(VoiceLines, DifferentWordsGiveDifferentRecordings) {
+    std::map<std::vector<std::int16_t>, std::string> said_by;
+    int lines = 0;
+    for (const auto& entry : entries_of_kinds({"say", "text"})) {
+        auto sound = decode_sound_file(data_folder() / entry.folder / entry.file);
+        ASSERT_TRUE(sound.has_value()) << entry.folder << '/' << entry.file;
+        const std::string words = spoken_text(words_of(entry));
+        auto [place, fresh] = said_by.emplace(sound->samples, words);
+        EXPECT_TRUE(fresh || place->second == words)
+            << entry.folder << '/' << entry.file << " (\"" << words << "\") sounds exactly like \"" << place->second << '"';
+        ++lines;
+    }
+    EXPECT_GE(lines, 10);  // the menu's lines at least
+}
 
 struct TimedSound {
     const char* folder;
