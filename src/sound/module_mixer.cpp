@@ -1,6 +1,10 @@
 // Mixing the four channels: linear interpolation between sample bytes, and
 // the classic placement of channels 1 and 4 on the left and 2 and 3 on the
 // right, with a quarter of each side fed to the other (6:2).
+//
+// Each channel adds value x volume to the sum of its side (1 and 4, or 2 and
+// 3); a frame then gets 6 times its own side's sum plus 2 times the other's,
+// over 4: the same numbers as adding 6 v and 2 v per channel.
 #include "sound/module_channel.h"
 #include "sound/module_player.h"
 
@@ -12,61 +16,105 @@ namespace {
 // of frames on the stack, then scaled down and added to the accumulators.
 constexpr std::int32_t kBlockFrames = 256;
 
-struct Placement {
-    std::int32_t left, right;
+constexpr int kLeftSide = 0, kRightSide = 1;
+constexpr int kSide[kModuleChannels] = {kLeftSide, kRightSide, kRightSide, kLeftSide};
+
+struct Stepper {
+    const std::int8_t* data;
+    std::uint32_t position;
+    std::uint32_t fraction;
+    std::uint32_t step;
+    std::int32_t volume;
+
+    // ((65536 - f) s0 + f s1) >> 16, written as s0 + ((s1 - s0) f >> 16): the
+    // same number, as 65536 s0 is whole in the shift.
+    void add(std::int32_t s0, std::int32_t s1, std::int32_t* sum) const {
+        std::int32_t f = static_cast<std::int32_t>(fraction);
+        *sum += (s0 + (((s1 - s0) * f) >> 16)) * volume;
+    }
+    void advance() {
+        fraction += step;
+        position += fraction >> 16;
+        fraction &= 0xFFFF;
+    }
 };
-constexpr Placement kPlacement[kModuleChannels] = {{6, 2}, {2, 6}, {2, 6}, {6, 2}};
+
+// The short way: position and fraction as one 48.16 number, so that the
+// steps do not wait on each other.
+void mix_run(Stepper& at, std::int32_t* sum, std::int32_t frames) {
+    std::uint64_t place = (std::uint64_t(at.position) << 16) | at.fraction;
+    const std::int8_t* data = at.data;
+    for (std::int32_t i = 0; i < frames; ++i) {
+        std::uint32_t position = static_cast<std::uint32_t>(place >> 16);
+        std::int32_t f = static_cast<std::int32_t>(place & 0xFFFF);
+        std::int32_t s0 = data[position];
+        sum[i] += (s0 + (((data[position + 1] - s0) * f) >> 16)) * at.volume;
+        place += at.step;
+    }
+    at.position = static_cast<std::uint32_t>(place >> 16);
+    at.fraction = static_cast<std::uint32_t>(place & 0xFFFF);
+}
+
+// How many frames from here read a byte and the one after it without
+// reaching `end`: the frames whose position stays below end - 1.
+std::int32_t frames_before(const Stepper& at, std::uint32_t end, std::int32_t most) {
+    if (at.position + 1 >= end) return 0;
+    std::uint64_t room = (std::uint64_t(end - 1 - at.position) << 16) - at.fraction;
+    std::uint64_t frames = (room + at.step - 1) / at.step;
+    return frames < std::uint64_t(most) ? static_cast<std::int32_t>(frames) : most;
+}
 
 // Adds `frames` frames of one channel into the block sums. The sequencer has
-// settled the position inside the sample, and every step keeps it there: a
-// step moves at most two bytes, and a loop is longer than that.
-void mix_channel(const ModuleSample& sample, ModuleChannel& channel, Placement placement, std::int32_t* left,
-                 std::int32_t* right, std::int32_t frames) {
-    const std::int8_t* data = sample.data;
+// settled the position inside the sample (inside its loop when it loops).
+// Most frames take the short way, reading a byte and the next one; only the
+// last byte before the sample's or loop's end looks further. After each run
+// the position is checked against the end: a loop goes back by its length (a
+// step moves at most two bytes, as shorter periods than 50 are not mixed,
+// and a loop is longer than that), a sample that does not loop ends.
+void mix_channel(const ModuleSample& sample, ModuleChannel& channel, std::int32_t* sum, std::int32_t frames) {
     const bool loops = sample_loops(sample);
     const std::uint32_t end = loops ? sample.loop_start + sample.loop_length : sample.length;
     const std::int32_t volume = channel.volume_override >= 0 ? channel.volume_override : channel.volume;
-    const std::int32_t to_left = volume * placement.left;
-    const std::int32_t to_right = volume * placement.right;
-    std::uint32_t position = channel.position;
-    std::uint32_t fraction = channel.fraction;
-    for (std::int32_t i = 0; i < frames; ++i) {
-        std::uint32_t next = position + 1;
-        if (loops && next >= end) next = sample.loop_start;
-        std::int32_t s0 = data[position];
-        std::int32_t s1 = next < sample.length ? data[next] : 0;
-        std::int32_t f = static_cast<std::int32_t>(fraction);
-        std::int32_t value = ((65536 - f) * s0 + f * s1) >> 16;
-        left[i] += value * to_left;
-        right[i] += value * to_right;
-        fraction += channel.step;
-        position += fraction >> 16;
-        fraction &= 0xFFFF;
-        if (position >= end) {
+    Stepper at{sample.data, channel.position, channel.fraction, channel.step, volume};
+    std::int32_t i = 0;
+    while (i < frames) {
+        std::int32_t run = frames_before(at, end, frames - i);
+        if (run > 0) {
+            mix_run(at, sum + i, run);
+            i += run;
+        } else {
+            // The last byte before the end: a loop goes on from its start, a
+            // sample that does not loop fades towards silence.
+            std::int32_t next = loops ? at.data[sample.loop_start] : 0;
+            at.add(at.data[at.position], next, sum + i);
+            at.advance();
+            ++i;
+        }
+        if (at.position >= end) {
             if (!loops) {
                 channel.active = false;
                 break;
             }
-            while (position >= end) position -= sample.loop_length;
+            while (at.position >= end) at.position -= sample.loop_length;
         }
     }
-    channel.position = position;
-    channel.fraction = fraction;
+    channel.position = at.position;
+    channel.fraction = at.fraction;
 }
 
 void mix_block(ModulePlayer& player, std::int32_t* left, std::int32_t* right, std::int32_t frames) {
-    std::int32_t sum_left[kBlockFrames] = {};
-    std::int32_t sum_right[kBlockFrames] = {};
+    std::int32_t sums[2][kBlockFrames] = {};
     for (int k = 0; k < kModuleChannels; ++k) {
         ModuleChannel& channel = player.channels[k];
         const ModuleSample* sample = channel_sample(player, channel);
         // A period too short to play leaves the channel where it is, still sounding.
         if (!channel.active || sample == nullptr || channel.step == 0) continue;
-        mix_channel(*sample, channel, kPlacement[k], sum_left, sum_right, frames);
+        mix_channel(*sample, channel, sums[kSide[k]], frames);
     }
     for (std::int32_t i = 0; i < frames; ++i) {
-        left[i] += sum_left[i] >> 2;
-        right[i] += sum_right[i] >> 2;
+        std::int32_t left_side = sums[kLeftSide][i], right_side = sums[kRightSide][i];
+        left[i] += (6 * left_side + 2 * right_side) >> 2;
+        right[i] += (2 * left_side + 6 * right_side) >> 2;
     }
 }
 

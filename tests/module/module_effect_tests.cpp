@@ -69,7 +69,7 @@ TEST(ModuleNotes, SampleNumberWithoutPeriodKeepsThePosition) {
     writer.note(0, 0, 0, 3, 428);
     writer.note(0, 1, 0, 1, 0);
     PlayingModule song(writer);
-    std::int32_t left[882], right[882];
+    std::int32_t left[882] = {}, right[882] = {};
     for (int t = 0; t < 6; ++t) render_module(song.player, left, right, 882);
     std::uint32_t before = song.channel(0).position;
     EXPECT_EQ(before, (6u * 882 * 12315) >> 16);
@@ -158,7 +158,7 @@ TEST(ModuleEffects, TonePortamentoAimsWithoutRestarting) {
     writer.note(0, 2, 0, 0, 300, 0x3, 0x00);  // reuses speed 0x40
     writer.note(0, 3, 0, 0, 0, 0x5, 0x02);    // goes on, with a volume slide down 2
     PlayingModule song(writer);
-    std::int32_t left[882], right[882];
+    std::int32_t left[882] = {}, right[882] = {};
     for (int t = 0; t < 6; ++t) render_module(song.player, left, right, 882);
     std::uint64_t before = std::uint64_t(song.channel(0).position) * 65536 + song.channel(0).fraction;
     render_module(song.player, left, right, 1);
@@ -293,7 +293,7 @@ TEST(ModuleEffects, SampleOffsetIsRemembered) {
     writer.note(0, 0, 0, 2, 428, 0x9, 0x03);
     writer.note(0, 1, 0, 0, 428, 0x9, 0x00);
     PlayingModule song(writer);
-    std::int32_t left[882], right[882];
+    std::int32_t left[882] = {}, right[882] = {};
     for (int t = 0; t < 6; ++t) render_module(song.player, left, right, 882);
     EXPECT_GT(song.channel(0).position, 768u);
     song.ticks(1);
@@ -319,7 +319,7 @@ TEST(ModuleEffects, SampleOffsetBeforeAnySample) {
 // position of one tick's travel.
 std::vector<std::uint32_t> positions_by_tick(PlayingModule& song, int ticks) {
     std::vector<std::uint32_t> positions;
-    std::int32_t left[882], right[882];
+    std::int32_t left[882] = {}, right[882] = {};
     for (int t = 0; t < ticks; ++t) {
         render_module(song.player, left, right, 882);
         positions.push_back(song.channel(0).position);

@@ -247,6 +247,37 @@ TEST(ModuleMix, MatchesTheFrameByFrameMixer) {
     }
 }
 
+// A step that lands exactly on the last byte before the end: from there the
+// byte pairs with the loop's start (or silence), and nothing past the end is
+// read (the sample that does not loop ends the file).
+TEST(ModuleMix, StepLandingOnTheLastByteBeforeTheEnd) {
+    for (bool loops : {true, false}) {
+        ModuleWriter writer;
+        std::vector<std::int8_t> data(64);
+        for (int i = 0; i < 64; ++i) data[std::size_t(i)] = static_cast<std::int8_t>(i * 4 - 120);
+        if (loops) {
+            writer.looped_sample(1, data, 8, 32);  // ends at byte 40, bytes after it differ
+        } else {
+            writer.sample(1, data);
+        }
+        writer.note(0, 0, 0, 1, 428);
+        PlayingModule song(writer);
+        song.ticks(1);
+        song.player.frames_left = 882;
+        const std::uint32_t end = loops ? 40 : 64;
+        song.player.channels[0].position = end - 2;
+        song.player.channels[0].fraction = 65536 - 12315;  // one step reaches end - 1 exactly
+        ModulePlayer slow = song.player;
+        std::int32_t left[3] = {}, right[3] = {}, slow_left[3] = {}, slow_right[3] = {};
+        render_module(song.player, left, right, 3);
+        slow_render(slow, slow_left, slow_right, 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(left[i], slow_left[i]) << loops << " " << i;
+            EXPECT_EQ(right[i], slow_right[i]) << loops << " " << i;
+        }
+    }
+}
+
 // However the mixer's calls cut the stream, the music is the same.
 TEST(ModuleMix, CallSizesDoNotChangeTheMusic) {
     ModuleWriter writer = busy_module(7);

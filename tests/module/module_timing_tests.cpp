@@ -196,7 +196,7 @@ TEST(ModuleTiming, PatternDelayPasses) {
     writer.note(0, 0, 2, 1, 428, 0xE, 0xD2);  // note delay 2
     writer.extended(0, 0, 3, 14, 1);
     PlayingModule song(writer);
-    std::int32_t left[882], right[882];
+    std::int32_t left[882] = {}, right[882] = {};
     for (int t = 0; t < 12; ++t) render_module(song.player, left, right, 882);
     EXPECT_EQ(song.player.row, 1);
     EXPECT_EQ(song.channel(0).period, 428 + 3 * 10);
