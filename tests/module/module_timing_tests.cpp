@@ -78,19 +78,19 @@ TEST(ModuleTiming, SpeedsAndTempos) {
     }
 }
 
-TEST(ModuleTiming, LaterSpeedChangesTakeTheirRowAlong) {
+// F02 on row 2: rows 0 and 1 last six ticks, row 2 and the rows after it two.
+TEST(ModuleTiming, SpeedChangesFromTheirOwnRow) {
     ModuleWriter writer = with_tone();
     writer.note(0, 2, 0, 0, 0, 0xF, 0x02);
     PlayingModule song(writer);
-    std::vector<Position> played = rows_played(song, 5);
+    song.ticks(12);
+    EXPECT_EQ(song.player.row, 2);
+    EXPECT_EQ(song.player.speed, 6);
+    song.ticks(2);
     EXPECT_EQ(song.player.speed, 2);
-    // rows 0 and 1 at speed 6, rows 2.. at speed 2
-    PlayingModule timed(writer);
-    timed.ticks(12);
-    EXPECT_EQ(timed.player.row, 2);
-    timed.ticks(2);
-    EXPECT_EQ(timed.player.row, 3);
-    EXPECT_EQ(played.back(), Position(0, 4));
+    EXPECT_EQ(song.player.row, 3);
+    song.ticks(2);
+    EXPECT_EQ(song.player.row, 4);
 }
 
 TEST(ModuleTiming, PatternBreaks) {
