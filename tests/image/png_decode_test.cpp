@@ -223,6 +223,24 @@ TEST(PngFilters, EveryFilterOnEveryPixelSize) {
     }
 }
 
+TEST(PngFilters, PaethTiesGoToLeftThenAbove) {
+    // (left, above, upper-left) triples where two distances tie and the
+    // tied neighbours differ; the second pixel of the second row sees them.
+    struct Case {
+        std::uint8_t left;
+        std::uint8_t above;
+        std::uint8_t upper_left;
+    };
+    const Case cases[] = {{11, 8, 10}, {8, 11, 10}, {200, 0, 100}, {0, 200, 100}, {5, 5, 5}, {255, 1, 0}, {1, 255, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.above) + " " + std::to_string(c.upper_left));
+        const std::vector<Bytes> rows = {{c.upper_left, c.above}, {c.left, 77}};
+        const Decoded out = decode(hand_png(picture(2, 2, 8, 0, filtered_rows(rows, {0, 4}, 1))));
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.pixels[3], 0xFF4D4D4Du);  // 77
+    }
+}
+
 TEST(PngFilters, FilterBytesAboveFourActAsNone) {
     const std::vector<Bytes> rows = {{10, 20, 30}, {40, 50, 60}};
     for (const std::uint8_t filter : {5, 7, 128, 255}) {
