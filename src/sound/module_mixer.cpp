@@ -41,15 +41,19 @@ struct Stepper {
 
 // The short way: position and fraction as one 48.16 number, so that the
 // steps do not wait on each other.
+// (Step and volume are copied out: the sums could otherwise be taken to
+// alias them, and they would be read again on every frame.)
 void mix_run(Stepper& at, std::int32_t* sum, std::int32_t frames) {
     std::uint64_t place = (std::uint64_t(at.position) << 16) | at.fraction;
     const std::int8_t* data = at.data;
+    const std::uint64_t step = at.step;
+    const std::int32_t volume = at.volume;
     for (std::int32_t i = 0; i < frames; ++i) {
         std::uint32_t position = static_cast<std::uint32_t>(place >> 16);
         std::int32_t f = static_cast<std::int32_t>(place & 0xFFFF);
         std::int32_t s0 = data[position];
-        sum[i] += (s0 + (((data[position + 1] - s0) * f) >> 16)) * at.volume;
-        place += at.step;
+        sum[i] += (s0 + (((data[position + 1] - s0) * f) >> 16)) * volume;
+        place += step;
     }
     at.position = static_cast<std::uint32_t>(place >> 16);
     at.fraction = static_cast<std::uint32_t>(place & 0xFFFF);
