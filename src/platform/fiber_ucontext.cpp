@@ -13,11 +13,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/fiber_sanitizer.h"
 #include "runtime/fiber.h"
 
-#if defined(QUOBBLE_ASAN_FIBERS)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 namespace quobble {
 
@@ -28,48 +26,16 @@ struct GameFiber::Impl {
     Entry entry = nullptr;
     void* argument = nullptr;
     bool inside = false;
-#if defined(QUOBBLE_ASAN_FIBERS)
-    void* fake_stack = nullptr;
-    const void* main_stack_bottom = nullptr;
-    std::size_t main_stack_size = 0;
-#endif
+    FiberSanitizer sanitizer{nullptr, 0};
 };
 
 namespace {
-
-// Leaving a stack: tell the sanitizer which stack comes next.
-void announce_switch(GameFiber::Impl& impl, bool to_fiber) {
-#if defined(QUOBBLE_ASAN_FIBERS)
-    if (to_fiber) {
-        __sanitizer_start_switch_fiber(&impl.fake_stack, impl.stack.get(), GameFiber::kStackSize);
-    } else {
-        __sanitizer_start_switch_fiber(&impl.fake_stack, impl.main_stack_bottom, impl.main_stack_size);
-    }
-#else
-    (void)impl;
-    (void)to_fiber;
-#endif
-}
-
-// Arriving on a stack: finish the announcement made by the side that left.
-void finish_switch(GameFiber::Impl& impl, bool on_fiber) {
-#if defined(QUOBBLE_ASAN_FIBERS)
-    if (on_fiber) {
-        __sanitizer_finish_switch_fiber(impl.fake_stack, &impl.main_stack_bottom, &impl.main_stack_size);
-    } else {
-        __sanitizer_finish_switch_fiber(impl.fake_stack, nullptr, nullptr);
-    }
-#else
-    (void)impl;
-    (void)on_fiber;
-#endif
-}
 
 // makecontext passes int arguments only, so the Impl pointer travels in two halves.
 void fiber_main(unsigned int high, unsigned int low) {
     const auto address = (static_cast<std::uintptr_t>(high) << 32) | static_cast<std::uintptr_t>(low);
     auto* impl = reinterpret_cast<GameFiber::Impl*>(address);
-    finish_switch(*impl, true);
+    impl->sanitizer.arrive(true);
     impl->entry(impl->argument);
     std::abort();  // the entry must never return: there is nothing to return to
 }
@@ -83,6 +49,7 @@ bool GameFiber::create(Entry entry, void* argument) {
     Impl& impl = *impl_;
     impl.stack.reset(new (std::nothrow) unsigned char[kStackSize]);
     if (!impl.stack || getcontext(&impl.fiber_context) != 0) return false;
+    impl.sanitizer = FiberSanitizer(impl.stack.get(), kStackSize);
     impl.entry = entry;
     impl.argument = argument;
     impl.fiber_context.uc_stack.ss_sp = impl.stack.get();
@@ -97,17 +64,17 @@ bool GameFiber::create(Entry entry, void* argument) {
 void GameFiber::resume() {
     Impl& impl = *impl_;
     impl.inside = true;
-    announce_switch(impl, true);
+    impl.sanitizer.leave(true);
     swapcontext(&impl.main_context, &impl.fiber_context);
-    finish_switch(impl, false);
+    impl.sanitizer.arrive(false);
     impl.inside = false;
 }
 
 void GameFiber::yield() {
     Impl& impl = *impl_;
-    announce_switch(impl, false);
+    impl.sanitizer.leave(false);
     swapcontext(&impl.fiber_context, &impl.main_context);
-    finish_switch(impl, true);
+    impl.sanitizer.arrive(true);
 }
 
 bool GameFiber::inside() const { return impl_->inside; }

@@ -13,11 +13,9 @@
 #include <memory>
 #include <new>
 
+#include "platform/fiber_sanitizer.h"
 #include "runtime/fiber.h"
 
-#if defined(QUOBBLE_ASAN_FIBERS)
-#include <sanitizer/common_interface_defs.h>
-#endif
 
 extern "C" {
 // Saves the current context on its stack, stores that stack pointer in
@@ -75,44 +73,14 @@ struct GameFiber::Impl {
     Entry entry = nullptr;
     void* argument = nullptr;
     bool inside = false;
-#if defined(QUOBBLE_ASAN_FIBERS)
-    void* fake_stack = nullptr;
-    const void* main_stack_bottom = nullptr;
-    std::size_t main_stack_size = 0;
-#endif
+    FiberSanitizer sanitizer{nullptr, 0};
 };
 
 namespace {
 
-void announce_switch(GameFiber::Impl& impl, bool to_fiber) {
-#if defined(QUOBBLE_ASAN_FIBERS)
-    if (to_fiber) {
-        __sanitizer_start_switch_fiber(&impl.fake_stack, impl.stack.get(), GameFiber::kStackSize);
-    } else {
-        __sanitizer_start_switch_fiber(&impl.fake_stack, impl.main_stack_bottom, impl.main_stack_size);
-    }
-#else
-    (void)impl;
-    (void)to_fiber;
-#endif
-}
-
-void finish_switch(GameFiber::Impl& impl, bool on_fiber) {
-#if defined(QUOBBLE_ASAN_FIBERS)
-    if (on_fiber) {
-        __sanitizer_finish_switch_fiber(impl.fake_stack, &impl.main_stack_bottom, &impl.main_stack_size);
-    } else {
-        __sanitizer_finish_switch_fiber(impl.fake_stack, nullptr, nullptr);
-    }
-#else
-    (void)impl;
-    (void)on_fiber;
-#endif
-}
-
 extern "C" void quobble_fiber_main(void* argument) {
     auto* impl = static_cast<GameFiber::Impl*>(argument);
-    finish_switch(*impl, true);
+    impl->sanitizer.arrive(true);
     impl->entry(impl->argument);
     std::abort();  // the entry must never return: there is nothing to return to
 }
@@ -135,6 +103,7 @@ bool GameFiber::create(Entry entry, void* argument) {
     Impl& impl = *impl_;
     impl.stack.reset(new (std::nothrow) unsigned char[kStackSize]);
     if (!impl.stack) return false;
+    impl.sanitizer = FiberSanitizer(impl.stack.get(), kStackSize);
     impl.entry = entry;
     impl.argument = argument;
     const auto top = reinterpret_cast<std::uintptr_t>(impl.stack.get() + kStackSize) & ~std::uintptr_t{15};
@@ -152,17 +121,17 @@ bool GameFiber::create(Entry entry, void* argument) {
 void GameFiber::resume() {
     Impl& impl = *impl_;
     impl.inside = true;
-    announce_switch(impl, true);
+    impl.sanitizer.leave(true);
     quobble_switch_context(&impl.main_stack_pointer, impl.fiber_stack_pointer);
-    finish_switch(impl, false);
+    impl.sanitizer.arrive(false);
     impl.inside = false;
 }
 
 void GameFiber::yield() {
     Impl& impl = *impl_;
-    announce_switch(impl, false);
+    impl.sanitizer.leave(false);
     quobble_switch_context(&impl.fiber_stack_pointer, impl.main_stack_pointer);
-    finish_switch(impl, true);
+    impl.sanitizer.arrive(true);
 }
 
 bool GameFiber::inside() const { return impl_->inside; }
