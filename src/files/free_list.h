@@ -7,13 +7,21 @@ namespace quobble {
 
 inline constexpr int kFreeListSize = 512;
 
+struct FreeList;
+void release_all(FreeList& list);
+
 struct FreeList {
     void* blocks[kFreeListSize] = {};
     std::int32_t count = 0;
+
+    FreeList() = default;
+    FreeList(const FreeList&) = delete;  // each block has exactly one owner
+    FreeList& operator=(const FreeList&) = delete;
+    // The last game's buffers go with the engine that loaded them.
+    ~FreeList() { release_all(*this); }
 };
 
 // Registers a block; when the list is full the block is not registered and stays allocated.
 void register_block(FreeList& list, void* block);
-void release_all(FreeList& list);
 
 }  // namespace quobble
