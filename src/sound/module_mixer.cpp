@@ -40,7 +40,7 @@ struct Stepper {
 };
 
 // The short way: position and fraction as one 48.16 number, so that the
-// steps do not wait on each other.
+// steps do not wait on each other, two frames a turn.
 // (Step and volume are copied out: the sums could otherwise be taken to
 // alias them, and they would be read again on every frame.)
 void mix_run(Stepper& at, std::int32_t* sum, std::int32_t frames) {
@@ -48,11 +48,20 @@ void mix_run(Stepper& at, std::int32_t* sum, std::int32_t frames) {
     const std::int8_t* data = at.data;
     const std::uint64_t step = at.step;
     const std::int32_t volume = at.volume;
-    for (std::int32_t i = 0; i < frames; ++i) {
-        std::uint32_t position = static_cast<std::uint32_t>(place >> 16);
-        std::int32_t f = static_cast<std::int32_t>(place & 0xFFFF);
+    auto mix_frame = [&](std::int32_t* into, std::uint64_t at_place) {
+        std::uint32_t position = static_cast<std::uint32_t>(at_place >> 16);
+        std::int32_t f = static_cast<std::int32_t>(at_place & 0xFFFF);
         std::int32_t s0 = data[position];
-        sum[i] += (s0 + (((data[position + 1] - s0) * f) >> 16)) * volume;
+        *into += (s0 + (((data[position + 1] - s0) * f) >> 16)) * volume;
+    };
+    std::int32_t i = 0;
+    for (; i + 2 <= frames; i += 2) {
+        mix_frame(sum + i, place);
+        mix_frame(sum + i + 1, place + step);
+        place += 2 * step;
+    }
+    if (i < frames) {
+        mix_frame(sum + i, place);
         place += step;
     }
     at.position = static_cast<std::uint32_t>(place >> 16);
