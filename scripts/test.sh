@@ -26,14 +26,26 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_CO
   -DCMAKE_CXX_COMPILER=clang++ -DQUOBBLE_FUZZ=ON -DQUOBBLE_TESTS=OFF -DQUOBBLE_BENCH=OFF \
   -DQUOBBLE_DATA=OFF >/dev/null
 cmake --build build-fuzz
+findings="$PWD/build-fuzz/findings"  # inputs that made a target fail are kept here
+mkdir -p "$findings"
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus="fuzz/corpus/${name#fuzz_}"
   work=$(mktemp -d)
+  log=$(mktemp)
   if [ -d "$corpus" ]; then cp -r "$corpus"/. "$work"/; fi
   echo "-- $name"
-  "$target" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 "$work" 2>&1 | tail -n 3
-  rm -rf "$work"
+  if ! "$target" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$findings/$name-" "$work" >"$log" 2>&1; then
+    # The sanitizer's report and the failing input's path come before the
+    # statistics; show the whole report and keep the input.
+    grep -v '^#[0-9]' "$log" | tail -n 80
+    echo "!! $name failed; the input is kept in $findings"
+    rm -rf "$work" "$log"
+    exit 1
+  fi
+  tail -n 3 "$log"
+  rm -rf "$work" "$log"
 done
 echo "== all tests passed"

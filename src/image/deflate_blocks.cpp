@@ -56,7 +56,9 @@ bool copy_stored_block(InflateState& state) {
     reader.next += 4;
     if (length != (~ones_complement & 0xFFFFu)) return false;
     if (bytes_left(reader) < length || state.capacity - state.written < length) return false;
-    std::memcpy(state.output + state.written, reader.next, length);
+    // An empty block may come with no output buffer at all; memcpy must not
+    // see a null pointer even for zero bytes.
+    if (length > 0) std::memcpy(state.output + state.written, reader.next, length);
     reader.next += length;
     state.written += length;
     return true;

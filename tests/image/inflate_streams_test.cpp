@@ -169,6 +169,40 @@ TEST(InflateStored, EmptyBlocksAndBlocksAfterOtherBlocks) {
     EXPECT_EQ(out.bytes, text("xyz"));
 }
 
+TEST(InflateStored, EmptyBlocksIntoNoBuffer) {
+    // Every kind of empty block decodes into no output buffer at all: a stored
+    // block of length 0, a fixed block holding only its end code and a dynamic
+    // block whose only code is the end code. The first is the smallest stream the fuzzer found.
+    const Bytes empty_stored = {0x78, 0x9c, 0x00, 0x00, 0x00, 0xff, 0xff, 0x01, 0x01, 0x00, 0xfe, 0xff, 0x41};
+    EXPECT_EQ(inflate_zlib(empty_stored.data(), empty_stored.size(), nullptr, 0), -1)
+        << "the byte after the empty block does not fit";
+    const Bytes only_empty = {0x78, 0x9c, 0x01, 0x00, 0x00, 0xff, 0xff};
+    EXPECT_EQ(inflate_zlib(only_empty.data(), only_empty.size(), nullptr, 0), 0);
+    EXPECT_EQ(inflate_zlib_bitwise(only_empty.data(), only_empty.size(), nullptr, 0), 0);
+
+    BitWriter blocks;
+    stored_block(blocks, false, {});
+    block_header(blocks, false, 1);
+    literal(blocks, 256);
+    std::vector<int> only_end(257, 0);
+    only_end[256] = 1;
+    write_dynamic_header(blocks, true, only_end, {0});
+    Code(only_end).write(blocks, 256);
+    const Bytes stream = zlib_wrap(blocks.bytes());
+    EXPECT_EQ(inflate_zlib(stream.data(), stream.size(), nullptr, 0), 0);
+    EXPECT_EQ(inflate_zlib_bitwise(stream.data(), stream.size(), nullptr, 0), 0);
+
+    // zlib's own empty stream holds one empty fixed block; at level 0 one empty
+    // stored block.
+    for (int level : {0, 6}) {
+        Bytes packed(64);
+        uLongf packed_size = packed.size();
+        ASSERT_EQ(compress2(packed.data(), &packed_size, nullptr, 0, level), Z_OK);
+        EXPECT_EQ(inflate_zlib(packed.data(), packed_size, nullptr, 0), 0) << "level " << level;
+        EXPECT_EQ(inflate_zlib_bitwise(packed.data(), packed_size, nullptr, 0), 0) << "level " << level;
+    }
+}
+
 TEST(InflateBlocks, ReservedBlockTypeFails) {
     BitWriter w;
     block_header(w, true, 3);
