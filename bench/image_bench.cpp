@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "../tests/image/sample_data.h"
-#include "files/memory.h"
+#include "base/memory.h"
 #include "image/inflate.h"
 #include "image/png.h"
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "files/game_loading.h"
-#include "runtime/engine.h"
+#include "engine/game_loading.h"
+#include "engine/engine.h"
 
 namespace quobble {
 namespace {

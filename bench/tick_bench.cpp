@@ -4,7 +4,8 @@
 
 #include <memory>
 
-#include "runtime/engine.h"
+#include "engine/engine.h"
+#include "engine/tick.h"
 
 namespace quobble {
 namespace {
@@ -13,20 +14,18 @@ std::uint32_t polling_forever(Engine& engine) {
     for (;;) poll_yield(engine);
 }
 
-void game_entry(void* argument) {
+constexpr ScriptTable kPollingTable = [] {
     ScriptTable table;
     table.scripts[kStateIntro] = &polling_forever;
-    run_games(*static_cast<Engine*>(argument), table);
-}
+    return table;
+}();
 
 void BM_OneTickWithTwoFiberSwitches(benchmark::State& state) {
     auto engine = std::make_unique<Engine>();
-    engine->fiber.create(&game_entry, engine.get());
+    start_games(*engine, kPollingTable);
     std::int32_t x = 0;
     for (auto _ : state) {
-        set_mouse_state(engine->rt, x, 100, 0);
-        engine->fiber.resume();
-        tick_update(engine->rt);
+        run_tick(*engine, TickInput{x, 100, 0});
         x = (x + 1) & 255;
     }
     benchmark::DoNotOptimize(engine->rt.screens.tick_counter);

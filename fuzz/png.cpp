@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "files/memory.h"
+#include "base/memory.h"
 #include "image/png.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

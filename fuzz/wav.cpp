@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "files/memory.h"
+#include "base/memory.h"
 #include "sound/mixer.h"
 #include "sound/wav.h"
 

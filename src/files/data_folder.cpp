@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "files/memory.h"
+#include "base/memory.h"
 
 namespace quobble {
 

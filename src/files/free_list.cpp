@@ -1,6 +1,6 @@
 #include "files/free_list.h"
 
-#include "files/memory.h"
+#include "base/memory.h"
 
 namespace quobble {
 

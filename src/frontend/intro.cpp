@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "files/game_loading.h"
-#include "files/game_text.h"
-#include "runtime/blanks.h"
-#include "runtime/engine.h"
+#include "engine/game_loading.h"
+#include "engine/game_text.h"
+#include "base/blanks.h"
+#include "engine/engine.h"
 
 namespace quobble {
 

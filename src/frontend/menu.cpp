@@ -1,8 +1,8 @@
 #include "frontend/menu.h"
 
-#include "files/game_loading.h"
-#include "files/game_text.h"
-#include "runtime/engine.h"
+#include "engine/game_loading.h"
+#include "engine/game_text.h"
+#include "engine/engine.h"
 
 namespace quobble {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/display.h"
-#include "runtime/engine.h"
+#include "engine/engine.h"
 
 namespace quobble::host {
 

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "files/free_list.h"
-#include "files/memory.h"
-#include "files/pictures.h"
-#include "frontend/all_scripts.h"
+#include "base/memory.h"
+#include "engine/pictures.h"
+#include "program/game_scripts.h"
 #include "host.h"
 #include "platform/seed.h"
 #include "runtime/compose.h"
-#include "runtime/font.h"
+#include "engine/font_loading.h"
+#include "engine/tick.h"
 #include "runtime/pacing.h"
 
 namespace quobble::host {
@@ -40,8 +41,6 @@ void on_fatal(void* context, const char* message) {
     std::exit(1);
 }
 
-void game_fiber_entry(void* argument) { run_games(*static_cast<Engine*>(argument), game_scripts()); }
-
 void load_icon(Host& host) {
     std::int32_t width = 0, height = 0;
     std::uint32_t* pixels = load_picture(*host.engine, "", "icon.png", &width, &height, false);
@@ -54,14 +53,10 @@ void load_icon(Host& host) {
     set_window_icon(host, pointer.pixels.data(), pointer.width, pointer.height);
 }
 
-// One tick: the input snapshot, the script up to its next wait, the runtime's
-// per-tick update. Returns whether the game has ended.
-bool run_tick(Host& host) {
-    Engine& engine = *host.engine;
-    set_mouse_state(engine.rt, host.input.mouse_x, host.input.mouse_y, host.input.tick_buttons());
-    engine.fiber.resume();
-    tick_update(engine.rt);
-    return quit_requested(engine);
+// One tick with this tick's input; returns whether the game has ended.
+bool run_host_tick(Host& host) {
+    const TickInput input{host.input.mouse_x, host.input.mouse_y, host.input.tick_buttons()};
+    return run_tick(*host.engine, input) != TickOutcome::Running;
 }
 
 // Composes the frame; presents it only when it differs from the one shown,
@@ -80,7 +75,7 @@ void pacing_loop(Host& host) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle_event(host, event);
         if (host.closed) return;
-        const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_tick(host); });
+        const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_host_tick(host); });
         if (pass.quit) return;
         if (pass.ticks > 0) show_frame(host, previous);
         // Sleep until the next tick, waking early on input. In the last two
@@ -108,7 +103,7 @@ int run(Host& host) {
     engine.fatal.context = &host;
     load_font_and_pointer(engine, make_seed());
     load_icon(host);
-    if (!engine.fiber.create(&game_fiber_entry, &engine)) {
+    if (!start_games(engine, game_scripts())) {
         show_error(host.window, "Could not start the game (fiber creation failed).");
         return 1;
     }

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "files/memory.h"
+#include "base/memory.h"
 #include "image/adam7.h"
 #include "image/inflate.h"
 #include "image/png_chunks.h"

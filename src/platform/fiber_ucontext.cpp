@@ -3,9 +3,8 @@
 // Under AddressSanitizer every switch is announced, so the sanitizer knows
 // which stack is live and does not report the other one's frames.
 //
-// x86-64 uses the faster switch of fiber_x86_64.cpp; this one serves every
-// other POSIX machine (and x86-64 with QUOBBLE_UCONTEXT_FIBERS defined).
-#if !defined(__x86_64__) || defined(QUOBBLE_UCONTEXT_FIBERS)
+// The build uses it on POSIX machines other than x86-64, or wherever
+// QUOBBLE_FIBER=ucontext asks for it; x86-64 gets fiber_x86_64.cpp.
 
 #include <ucontext.h>
 
@@ -14,8 +13,7 @@
 #include <memory>
 
 #include "platform/fiber_sanitizer.h"
-#include "runtime/fiber.h"
-
+#include "engine/fiber.h"
 
 namespace quobble {
 
@@ -80,5 +78,3 @@ void GameFiber::yield() {
 bool GameFiber::inside() const { return impl_->inside; }
 
 }  // namespace quobble
-
-#endif

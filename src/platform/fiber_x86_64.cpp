@@ -5,7 +5,6 @@
 //
 // Under AddressSanitizer every switch is announced, so the sanitizer knows
 // which stack is live.
-#if defined(__x86_64__) && !defined(QUOBBLE_UCONTEXT_FIBERS)
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,8 +13,7 @@
 #include <new>
 
 #include "platform/fiber_sanitizer.h"
-#include "runtime/fiber.h"
-
+#include "engine/fiber.h"
 
 extern "C" {
 // Saves the current context on its stack, stores that stack pointer in
@@ -137,5 +135,3 @@ void GameFiber::yield() {
 bool GameFiber::inside() const { return impl_->inside; }
 
 }  // namespace quobble
-
-#endif

@@ -1,17 +1,8 @@
 #include "runtime/font.h"
 
-#include "files/fatal_text.h"
-#include "files/memory.h"
-#include "files/pictures.h"
-#include "runtime/engine.h"
-#include "runtime/random.h"
-
 namespace quobble {
 
 namespace {
-
-constexpr char kFontFile[] = "font.png";
-constexpr char kPointerFile[] = "pointer.png";
 
 // The arrow shown when the data folder has no pointer.png: '1' fill, '2'
 // outline, '.' transparent. Its top-left pixel is the point that follows the mouse.
@@ -76,23 +67,6 @@ void use_builtin_pointer(Pointer& pointer) {
             pointer.pixels[static_cast<std::size_t>(y) * kArrowWidth + x] = arrow_pixel(kArrowRows[y][x]);
         }
     }
-}
-
-bool load_font_and_pointer(Engine& engine, std::uint32_t seed) {
-    Runtime& rt = engine.rt;
-    seed_random(rt.random, seed);
-
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint32_t* font = load_picture(engine, "", kFontFile, &width, &height, true);
-    const bool built = build_font(rt.font, font, width, height);
-    free_block(font);
-    if (!built) fatal_missing_file(engine, "", kFontFile, kFontSizeMessage);
-
-    std::uint32_t* pointer = load_picture(engine, "", kPointerFile, &width, &height, false);
-    set_pointer_image(rt.pointer, pointer, width, height);
-    free_block(pointer);
-    return true;
 }
 
 }  // namespace quobble

@@ -1,5 +1,4 @@
-// The start-up load of the font and the mouse pointer, and the conversions
-// behind it.
+// The font and the mouse pointer made from decoded pictures.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +7,7 @@
 
 namespace quobble {
 
-struct Engine;
-
 inline constexpr std::int32_t kFontPictureSize = 128;  // 16x16 glyphs of 8x8 pixels
-
-// Seeds the random generator, then loads font.png (required, at least
-// 128x128) and pointer.png (optional; the built-in arrow when missing or
-// unreadable). A missing, unreadable or too small font is fatal and does not
-// return; otherwise returns true.
-bool load_font_and_pointer(Engine& engine, std::uint32_t seed);
 
 // A font pixel 0xAARRGGBB is ink when it is bright (red + green + blue of 384
 // or more) and at least half opaque.

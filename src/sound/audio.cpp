@@ -27,6 +27,18 @@ void stop_voices(Audio& audio) {
     audio.mixer.fading.active = false;
 }
 
+void silence_and_unload(Audio& audio) {
+    const std::lock_guard<std::mutex> hold(audio.lock);
+    audio.mixer.current.active = false;
+    audio.mixer.fading.active = false;
+    load_module(audio.module, nullptr, 0);
+}
+
+void load_music(Audio& audio, const std::uint8_t* module, std::uint32_t size) {
+    const std::lock_guard<std::mutex> hold(audio.lock);
+    load_module(audio.module, module, size);
+}
+
 void mix_audio(Audio& audio, std::int16_t* out, std::int32_t frames) {
     if (!out) return;
     Mixer& mixer = audio.mixer;

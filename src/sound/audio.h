@@ -24,6 +24,12 @@ bool play_sound(Audio& audio, const SoundSlot& slot);
 void start_music(Audio& audio);  // the loaded module from its start, looping
 void stop_music(Audio& audio);
 void stop_voices(Audio& audio);  // both voices inactive at once
+// Silences both voices and drops the loaded module under one hold of the lock:
+// afterwards the audio side reads no sample or module data, so the caller may
+// release it.
+void silence_and_unload(Audio& audio);
+// Hands the module player a new module (null for none), not started.
+void load_music(Audio& audio, const std::uint8_t* module, std::uint32_t size);
 // Fills `frames` stereo frames (left, right interleaved). Caller holds audio.lock.
 void mix_audio(Audio& audio, std::int16_t* out, std::int32_t frames);
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "files/memory.h"
+#include "base/memory.h"
 
 // Format notes. A WAV file is a RIFF container, little-endian throughout:
 //   "RIFF", a 32-bit size (never trusted), "WAVE", then chunks of

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 
 #include "files/config.h"
-#include "files/memory.h"
+#include "base/memory.h"
 #include "sound/wav.h"
 
 namespace quobble::test {

@@ -7,7 +7,7 @@
 
 #include "files/config.h"
 #include "games/chase/chase_board.h"
-#include "runtime/engine.h"
+#include "engine/engine.h"
 #include "support/engine_fixture.h"
 
 namespace quobble::test {

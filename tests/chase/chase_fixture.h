@@ -7,7 +7,7 @@
 #include <string>
 
 #include "games/chase/chase_board.h"
-#include "runtime/engine.h"
+#include "engine/engine.h"
 #include "support/fixture_files.h"
 #include "support/headless_run.h"
 

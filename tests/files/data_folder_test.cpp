@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/data_folder.h"
-#include "files/memory.h"
+#include "base/memory.h"
 #include "files/temp_folder.h"
 
 namespace quobble {

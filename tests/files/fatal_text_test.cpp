@@ -4,10 +4,10 @@
 #include <string>
 
 #include "files/fatal_text.h"
-#include "files/memory.h"
-#include "files/pictures.h"
+#include "base/memory.h"
+#include "engine/pictures.h"
 #include "files/temp_folder.h"
-#include "runtime/engine.h"
+#include "engine/engine.h"
 #include "support/engine_fixture.h"
 
 namespace quobble {

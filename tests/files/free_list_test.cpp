@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "files/free_list.h"
-#include "files/memory.h"
+#include "base/memory.h"
 
 namespace quobble {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/config.h"
-#include "files/game_text.h"
+#include "engine/game_text.h"
 #include "files/text_keys.h"
 #include "support/engine_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/memory.h"
+#include "base/memory.h"
 #include "image/png.h"
 
 namespace quobble::test {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "files/game_loading.h"
-#include "runtime/engine.h"
+#include "engine/game_loading.h"
+#include "engine/engine.h"
 #include "support/engine_fixture.h"
 #include "support/fixture_files.h"
 

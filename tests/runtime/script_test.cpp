@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "runtime/engine.h"
+#include "engine/engine.h"
+#include "engine/tick.h"
 #include "support/engine_fixture.h"
 
 namespace quobble {
@@ -33,14 +34,13 @@ public:
     explicit GameLoop(const ScriptTable& table) : table_(table) {
         seen = Seen{};
         engine_ = test::make_engine();
-        EXPECT_TRUE(engine_->fiber.create(&entry, this));
+        EXPECT_TRUE(start_games(*engine_, table_));
     }
     // Runs ticks until the loop ends or `limit` ticks have passed; returns the ticks run.
     int run(int limit) {
         int ticks = 0;
         while (ticks < limit && !quit_requested(*engine_)) {
-            engine_->fiber.resume();
-            tick_update(engine_->rt);
+            run_tick(*engine_, TickInput{});
             ++ticks;
         }
         return ticks;
@@ -48,10 +48,6 @@ public:
     Engine& engine() { return *engine_; }
 
 private:
-    static void entry(void* self) {
-        auto* loop = static_cast<GameLoop*>(self);
-        run_games(*loop->engine_, loop->table_);
-    }
     ScriptTable table_;
     std::unique_ptr<Engine> engine_;
 };

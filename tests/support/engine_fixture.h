@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/engine.h"
+#include "engine/engine.h"
 
 namespace quobble::test {
 
@@ -14,7 +14,10 @@ std::unique_ptr<Engine> make_engine(const std::string& data_folder = "");
 
 // Runs `body` on a fresh game fiber of the engine, resuming it tick by tick
 // (running tick_update after each yield) until the body returns, a fatal error
-// parks the fiber, or `max_ticks` have passed. Returns the ticks run.
+// parks the fiber, or `max_ticks` have passed. Returns the ticks run. Unlike a
+// host's tick (engine/tick.h), the tick in which the body returns gets no
+// update, so a body's effects are seen exactly as it left them. Whole games
+// run through the game driver (support/game_driver.h) instead.
 int run_in_fiber(Engine& engine, std::function<void(Engine&)> body, int max_ticks = 100000);
 
 }  // namespace quobble::test

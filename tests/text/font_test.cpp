@@ -7,7 +7,8 @@
 
 #include "files/fatal_text.h"
 #include "files/temp_folder.h"
-#include "runtime/engine.h"
+#include "engine/engine.h"
+#include "engine/font_loading.h"
 #include "runtime/font.h"
 #include "support/engine_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "files/memory.h"
+#include "base/memory.h"
 #include "sound/wav.h"
 #include "wav/wav_builder.h"
 

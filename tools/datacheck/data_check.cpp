@@ -9,7 +9,7 @@
 #include <string>
 
 #include "files/config.h"
-#include "files/memory.h"
+#include "base/memory.h"
 #include "image/png.h"
 #include "sound/module_player.h"
 #include "sound/wav.h"

@@ -31,13 +31,14 @@
 #include <string>
 #include <vector>
 
-#include "frontend/all_scripts.h"
+#include "program/game_scripts.h"
 #include "options.h"
 #include "platform/seed.h"
 #include "png_writer.h"
 #include "runtime/compose.h"
-#include "runtime/engine.h"
-#include "runtime/font.h"
+#include "engine/engine.h"
+#include "engine/font_loading.h"
+#include "engine/tick.h"
 #include "trace.h"
 #include "wav_writer.h"
 
@@ -69,8 +70,6 @@ struct Run {
     std::vector<std::int16_t> audio;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kScreenPixels);
 };
-
-void game_fiber_entry(void* argument) { run_games(*static_cast<Engine*>(argument), game_scripts()); }
 
 // Start-up errors (the font) happen before the game fiber runs: end at once.
 void on_fatal(void* argument, const char* message) {
@@ -141,12 +140,10 @@ int play(Run& run) {
             return finish(run, "exit 0", 0);
         }
         run.trace.set_tick(tick);
-        set_mouse_state(engine.rt, run.mouse_x, run.mouse_y, run.buttons);
-        engine.fiber.resume();
-        if (engine.fatal.raised) return finish(run, "exit 1", 1);
-        tick_update(engine.rt);
+        const TickOutcome outcome = run_tick(engine, TickInput{run.mouse_x, run.mouse_y, run.buttons});
+        if (outcome == TickOutcome::Fatal) return finish(run, "exit 1", 1);
         if (!run.options.wav_path.empty()) mix_tick(run);
-        if (quit_requested(engine)) return finish(run, "exit 0", 0);
+        if (outcome == TickOutcome::Ended) return finish(run, "exit 0", 0);
         take_shots(run, tick);
         if (run.options.max_ticks && tick >= *run.options.max_ticks) return finish(run, "end", 0);
     }
@@ -176,7 +173,7 @@ int run_headless(int argc, char** argv) {
     if (!run.options.wav_path.empty()) run.audio.reserve(1 << 22);
 
     load_font_and_pointer(engine, run.options.seed ? *run.options.seed : make_seed());
-    if (!engine.fiber.create(&game_fiber_entry, &engine)) {
+    if (!start_games(engine, game_scripts())) {
         std::fprintf(stderr, "Could not start the game (fiber creation failed).\n");
         return 1;
     }

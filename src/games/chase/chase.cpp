@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "files/game_loading.h"
-#include "files/game_text.h"
+#include "engine/game_loading.h"
+#include "engine/game_text.h"
 #include "games/chase/chase_board.h"
 #include "games/common/speaker.h"
-#include "runtime/blanks.h"
-#include "runtime/engine.h"
+#include "base/blanks.h"
+#include "engine/engine.h"
 
 namespace quobble {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "files/game_text.h"
-#include "runtime/engine.h"
+#include "engine/game_text.h"
+#include "engine/engine.h"
 
 namespace quobble {
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "runtime/blanks.h"
-#include "runtime/engine.h"
+#include "base/blanks.h"
+#include "engine/engine.h"
 
 namespace quobble {
 

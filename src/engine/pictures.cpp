@@ -1,12 +1,12 @@
-#include "files/pictures.h"
+#include "engine/pictures.h"
 
 #include "files/data_folder.h"
 #include "files/fatal_text.h"
 #include "files/free_list.h"
-#include "files/memory.h"
+#include "base/memory.h"
 #include "files/relative_path.h"
 #include "image/png.h"
-#include "runtime/engine.h"
+#include "engine/engine.h"
 
 namespace quobble {
 

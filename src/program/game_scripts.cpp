@@ -1,4 +1,4 @@
-#include "frontend/all_scripts.h"
+#include "program/game_scripts.h"
 
 #include "frontend/intro.h"
 #include "frontend/menu.h"

@@ -1,4 +1,4 @@
-#include "files/memory.h"
+#include "base/memory.h"
 
 #include <cstdlib>
 

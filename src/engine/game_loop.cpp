@@ -1,6 +1,6 @@
-#include "runtime/script.h"
+#include "engine/game_loop.h"
 
-#include "runtime/engine.h"
+#include "engine/engine.h"
 #include "runtime/events.h"
 
 namespace quobble {
@@ -13,6 +13,7 @@ std::uint32_t run_script(Engine& engine, const ScriptTable& table, std::uint32_t
     const Script script = table.scripts[state];
     if (!script) return state == kStateMenu ? kStateEnd : kStateMenu;  // a game not built yet leads back to the menu
     const std::uint32_t next = script(engine);
+    engine.view = ScriptView{};  // the script's state is gone with its stack frame
     return next > kLastState ? kStateEnd : next;
 }
 
@@ -23,8 +24,8 @@ void silence(Engine& engine) {
 
 }  // namespace
 
-void run_games(Engine& engine, const ScriptTable& table) {
-    std::uint32_t state = kStateIntro;
+void run_games(Engine& engine, const ScriptTable& table, std::uint32_t first_state) {
+    std::uint32_t state = first_state > kLastState ? kStateEnd : first_state;
     if (engine.rt.events) engine.rt.events->on_state(state);
     while (state != kStateEnd) {
         state = run_script(engine, table, state);

@@ -1,32 +1,22 @@
-#include "files/game_loading.h"
+#include "engine/game_loading.h"
 
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "files/config.h"
 #include "files/data_folder.h"
 #include "files/free_list.h"
-#include "files/memory.h"
-#include "files/pictures.h"
+#include "base/memory.h"
+#include "engine/pictures.h"
 #include "files/relative_path.h"
-#include "runtime/engine.h"
+#include "engine/engine.h"
 #include "runtime/events.h"
-#include "sound/module_player.h"
+#include "sound/audio.h"
 #include "sound/wav.h"
 
 namespace quobble {
 
 namespace {
-
-// Step 1: from here on the audio side touches no sample or module data of
-// the previous game, so its buffers can be released.
-void silence_and_unload(Audio& audio) {
-    std::lock_guard<std::mutex> hold(audio.lock);
-    audio.mixer.current.active = false;
-    audio.mixer.fading.active = false;
-    load_module(audio.module, nullptr, 0);
-}
 
 void forget_game(GameAssets& assets, Screens& screens) {
     std::memset(assets.folder, 0, sizeof assets.folder);
@@ -108,7 +98,7 @@ void load_sounds(Engine& engine) {
 }
 
 // The module is handed over but not started: only the intro starts music.
-void load_music(Engine& engine) {
+void load_game_music(Engine& engine) {
     const char* name = find_value(engine.assets.config, "settings", "music");
     std::uint8_t* file = nullptr;
     std::uint32_t size = 0;
@@ -118,13 +108,14 @@ void load_music(Engine& engine) {
     }
     engine.assets.music = file;
     engine.assets.music_size = file ? size : 0;
-    std::lock_guard<std::mutex> hold(engine.audio.lock);
-    load_module(engine.audio.module, file, engine.assets.music_size);
+    load_music(engine.audio, file, engine.assets.music_size);
 }
 
 }  // namespace
 
 void load_game_assets(Engine& engine, const char* folder, const PictureEntry* pictures, std::int32_t count) {
+    // From here on the audio side touches no sample or module data of the
+    // previous game, so its buffers can be released.
     silence_and_unload(engine.audio);
     release_all(engine.assets.free_list);
     forget_game(engine.assets, engine.rt.screens);
@@ -135,7 +126,7 @@ void load_game_assets(Engine& engine, const char* folder, const PictureEntry* pi
     load_pictures(engine, pictures, count);
     load_frame_images(engine);
     load_sounds(engine);
-    load_music(engine);
+    load_game_music(engine);
 }
 
 }  // namespace quobble

@@ -1,7 +1,7 @@
 // The script of every game state, as the program plays them.
 #pragma once
 
-#include "runtime/script.h"
+#include "engine/game_loop.h"
 
 namespace quobble {
 

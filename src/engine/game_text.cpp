@@ -1,8 +1,8 @@
-#include "files/game_text.h"
+#include "engine/game_text.h"
 
 #include "files/config.h"
 #include "files/text_keys.h"
-#include "runtime/engine.h"
+#include "engine/engine.h"
 
 namespace quobble {
 

@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "engine/fiber.h"
+#include "engine/game_assets.h"
+#include "engine/game_loop.h"
+#include "engine/script_view.h"
 #include "files/data_folder.h"
-#include "files/game_assets.h"
 #include "files/text_keys.h"
-#include "runtime/fiber.h"
 #include "runtime/runtime.h"
-#include "runtime/script.h"
 #include "sound/audio.h"
 
 namespace quobble {
@@ -34,6 +35,8 @@ struct Engine {
     Audio audio;
     GameFiber fiber;
     ScriptClock clock;
+    GameStart start;  // what the game fiber runs: the script table and the first state
+    ScriptView view;  // the running script's own state, for tests and tools
     DataFolder data;
     FatalState fatal;
 };
