@@ -39,7 +39,7 @@
 #include "engine/engine.h"
 #include "engine/font_loading.h"
 #include "engine/tick.h"
-#include "trace.h"
+#include "trace/trace.h"
 #include "wav_writer.h"
 
 namespace quobble::headless {
@@ -63,7 +63,7 @@ struct Run {
     std::vector<InputEvent> events;
     std::size_t next_event = 0;
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
-    Trace trace{stdout};
+    trace::FileTrace trace{stdout};
     std::int32_t mouse_x = 160, mouse_y = 100;
     std::uint32_t buttons = 0;
     bool closed = false;

@@ -2,53 +2,20 @@
 
 #include <cstring>
 
-#include "engine/game_loading.h"
-#include "engine/game_text.h"
-#include "games/chase/chase_board.h"
-#include "games/common/speaker.h"
 #include "base/blanks.h"
 #include "engine/engine.h"
+#include "engine/game_loading.h"
+#include "engine/game_text.h"
+#include "games/chase/chase_layout.h"
+#include "games/common/game_flow.h"
+#include "games/common/speaker.h"
+#include "games/common/spoken_line.h"
 
 namespace quobble {
 
 namespace {
 
-constexpr std::int32_t kBoardSlot = 14;
-constexpr std::int32_t kCoverFrame = 18;
-constexpr std::int32_t kGuessesPerTurn = 3;
-constexpr std::int32_t kIdleTicks = 500;
-constexpr std::int32_t kMessageRow = 23;
-
-// Sounds of this game's [sounds] section.
-enum ChaseSound : std::int32_t {
-    kSayFindTroll = 1,
-    kSayThreeGuesses = 2,
-    kSayCanYouFind = 3,
-    kSayNotMyBaby = 4,
-    kSayWellDone = 5,
-    kSayFindAnother = 6,
-    kSayHereIs = 7,
-    kSayPlayAgain = 8,
-    kSayTrollName = 8,  // + troll number
-    kSayUsedUp = 21,
-    kSayMummyWins = 22,
-    kSayYouWin = 23,
-    kUncover = 24,
-    kSayFirstRemark = 25,
-};
-
-struct Place {
-    std::int32_t x, y;
-};
-// Reading order; the columns are not evenly spaced.
-constexpr Place kPlaces[kChasePlaces + 1] = {
-    {0, 0},                                          //
-    {148, 20}, {188, 20}, {230, 20}, {268, 20},      // top row
-    {148, 60}, {188, 60}, {230, 60}, {268, 60},      // middle row
-    {148, 100}, {188, 100}, {230, 100}, {268, 100},  // bottom row
-};
-
-constexpr const char* kRemarks[] = {"rock", "rockin", "getting_good"};
+using namespace chase_layout;
 
 struct Colors {
     std::uint32_t message_text, message_bg, score_text, score_bg, board;
@@ -58,12 +25,7 @@ struct Chase {
     Engine& engine;
     Colors colors;
     Speaker speaker;
-    ChaseBoard board;
-    std::int32_t win_score = 5;
-    std::int32_t mummy_score = 0;
-    std::int32_t child_score = 0;
-    std::int32_t guesses = 0;  // this turn; kept after the turn ends
-    std::int32_t target = 1;
+    ChasePlay play;
 };
 
 Colors read_colors(const Engine& engine) {
@@ -73,64 +35,65 @@ Colors read_colors(const Engine& engine) {
 }
 
 Speaker make_speaker(Engine& engine, const Colors& colors) {
+    static_assert(kLastMouthFrame - kFirstMouthFrame + 1 == 4, "four talking shapes");
+    constexpr std::int32_t m = kFirstMouthFrame;
     return Speaker{engine,
-                   MouthSprite{1, 1, 57, 45, 1, {{14, 5}, {15, 5}, {16, 5}, {17, 5}}},
-                   MessageLine{kMessageRow, 36, colors.message_text, colors.message_bg}};
+                   MouthSprite{kMouthSprite, kMouthChannel, kMouthX, kMouthY, 1, {{m, 5}, {m + 1, 5}, {m + 2, 5}, {m + 3, 5}}},
+                   MessageLine{kMessageRow, kMessageWidth, colors.message_text, colors.message_bg}};
 }
 
-// Clears the message line, shows the key's text and says it for
-// ticks_per_char ticks a character.
-void say(Chase& chase, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
-    clear_message(chase.speaker);
-    const std::int32_t length = show_message(chase.speaker, get_text(chase.engine, key));
-    say_line(chase.speaker, sound, ticks_per_char * length);
+// Clears the message line, shows the key's text and says it.
+void say_key(Chase& chase, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
+    say(chase.speaker, get_text(chase.engine, key), sound, ticks_per_char);
+}
+
+// The key's text printed over the message line and said.
+void say_key_over(Chase& chase, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
+    say_over(chase.speaker, get_text(chase.engine, key), sound, ticks_per_char);
 }
 
 void draw_score_panel(Chase& chase) {
     Engine& engine = chase.engine;
     Runtime& rt = engine.rt;
-    set_cursor(rt, 2, 15);
+    const ChasePlay& play = chase.play;
+    set_cursor(rt, kScoreColumn, kMummyScoreRow);
     set_text_background(rt, chase.colors.score_bg);
     set_text_color(rt, chase.colors.score_text);
-    print_line(rt, format_text(engine, "score_mummy", nullptr, chase.mummy_score));
-    set_cursor(rt, 2, 17);
-    print_line(rt, format_text(engine, "score_sweetie", nullptr, chase.child_score));
-    set_cursor(rt, 2, 19);
-    print_line(rt, format_text(engine, "score_guesses", nullptr, chase.guesses));
+    print_line(rt, format_text(engine, "score_mummy", nullptr, play.mummy_score));
+    set_cursor(rt, kScoreColumn, kChildScoreRow);
+    print_line(rt, format_text(engine, "score_sweetie", nullptr, play.child_score));
+    set_cursor(rt, kScoreColumn, kGuessesRow);
+    print_line(rt, format_text(engine, "score_guesses", nullptr, play.guesses));
     set_text_color(rt, chase.colors.message_text);
 }
 
 void draw_troll(Chase& chase, std::int32_t place) {
-    draw_frame(chase.engine.rt, kPlaces[place].x, kPlaces[place].y, chase.board.troll_at[place]);
+    draw_frame(chase.engine.rt, kPlaces[place].x, kPlaces[place].y, chase.play.board.troll_at[place]);
 }
 
 void open(Chase& chase) {
-    static constexpr PictureEntry kPictures[] = {{kBoardSlot, "board.png"}};
+    static constexpr PictureEntry kPictures[] = {{kBoardSlot, kBoardPicture}};
     Engine& engine = chase.engine;
-    load_game_assets(engine, "chase", kPictures, 1);
+    load_game_assets(engine, kFolder, kPictures, 1);
     chase.colors = read_colors(engine);
     chase.speaker.line.text_color = chase.colors.message_text;
     chase.speaker.line.background = chase.colors.message_bg;
-    chase.win_score = get_setting(engine, "win_score", 5);
-    clear_screen(engine.rt, 1);
-    hide_pointer(engine.rt);
-    fade_out(engine.rt, 3);
-    wait_ticks(engine, 40);
-    clear_current_screen(engine.rt);
+    chase.play.win_score = get_setting(engine, "win_score", 5);
+    fade_into_game(engine);
     show_picture(engine.rt, kBoardSlot, 1);
     wait_tick(engine);
 }
 
 void introduce(Chase& chase) {
-    say(chase, "find_troll", kSayFindTroll, 4);
+    say_key(chase, "find_troll", kSayFindTroll, 4);
     wait_ticks(chase.engine, 40);
-    say(chase, "three_guesses", kSayThreeGuesses, 4);
+    say_key(chase, "three_guesses", kSayThreeGuesses, 4);
     wait_ticks(chase.engine, 40);
 }
 
 void find_another(Chase& chase) {
     draw_score_panel(chase);
-    say(chase, "find_another", kSayFindAnother, 4);
+    say_key(chase, "find_another", kSayFindAnother, 4);
     wait_ticks(chase.engine, 20);
 }
 
@@ -141,21 +104,22 @@ void cover_and_choose(Chase& chase) {
     clear_zones(rt);
     for (std::int32_t place = 1; place <= kChasePlaces; ++place) {
         const Place& at = kPlaces[place];
-        set_zone(rt, place, at.x, at.y, at.x + 30, at.y + 32);
+        set_zone(rt, place, at.x, at.y, at.x + kTrollWidth - 1, at.y + kTrollHeight - 1);
     }
-    chase.target = choose_target(chase.board, chase.engine);
-    chase.guesses = 0;
+    chase.play.target = choose_target(chase.play.board, chase.engine);
+    chase.play.guesses = 0;
 }
 
 void ask(Chase& chase) {
     Engine& engine = chase.engine;
-    const char* name = chase.board.names[chase.target];
+    const ChasePlay& play = chase.play;
+    const char* name = play.board.names[play.target];
     clear_message(chase.speaker);
     show_message(chase.speaker, format_text(engine, "can_you_find", name, 0));
     say_line(chase.speaker, kSayCanYouFind, 45);  // always 45 ticks, whatever its length
     wait_ticks(engine, 45);
     const auto name_length = static_cast<std::int32_t>(std::strlen(name));
-    say_line(chase.speaker, kSayTrollName + chase.board.troll_at[chase.target], 4 * name_length);
+    say_line(chase.speaker, kSayTrollName + play.board.troll_at[play.target], 4 * name_length);
     wait_ticks(engine, 20);
     draw_score_panel(chase);
 }
@@ -165,27 +129,17 @@ void idle_remark(Chase& chase) {
     const std::int32_t r = random_upto(engine.rt, 2);
     set_text_background(engine.rt, chase.colors.message_bg);
     set_cursor(engine.rt, 1, kMessageRow);
-    print_line(engine.rt, blanks(36));
+    print_line(engine.rt, blanks(kMessageWidth));
     engine.rt.screens.tick_counter = 0;
-    const std::int32_t length = show_message(chase.speaker, get_text(engine, kRemarks[r]));
-    say_line(chase.speaker, kSayFirstRemark + r, 4 * length);
+    say_key_over(chase, kRemarks[r], kSayFirstRemark + r, 4);
     wait_ticks(engine, 20);
 }
 
 // Waits for a left click on a place still in play (returns it) or for the
 // right button alone (returns 0), with an idle remark every 500 ticks.
 std::int32_t wait_for_guess(Chase& chase) {
-    Engine& engine = chase.engine;
-    show_pointer(engine.rt);
-    engine.rt.screens.tick_counter = 0;
-    for (;;) {
-        poll_yield(engine);
-        const std::int32_t zone = zone_at_mouse(engine.rt);
-        if (engine.rt.screens.tick_counter == kIdleTicks) idle_remark(chase);
-        const std::int32_t buttons = mouse_buttons(engine.rt);
-        if (buttons == 2) return 0;
-        if (buttons == 1 && zone != 0) return zone;
-    }
+    show_pointer(chase.engine.rt);
+    return wait_for_click(chase.engine, kIdleTicks, [&] { idle_remark(chase); });
 }
 
 // Uncovers the place and reports whether it hid the troll Mummy asked for.
@@ -197,25 +151,23 @@ bool guess(Chase& chase, std::int32_t place) {
     wait_ticks(engine, 30);
     remove_zone(engine.rt, place);
     hide_pointer(engine.rt);
-    chase.guesses += 1;
-    return place == chase.target;
+    chase.play.guesses += 1;
+    return place == chase.play.target;
 }
 
 void found(Chase& chase) {
-    const std::int32_t length = show_message(chase.speaker, get_text(chase.engine, "well_done"));
-    say_line(chase.speaker, kSayWellDone, 4 * length);
-    chase.child_score += 1;
+    say_key_over(chase, "well_done", kSayWellDone, 4);
+    chase.play.child_score += 1;
     wait_ticks(chase.engine, 30);
     draw_score_panel(chase);
 }
 
 void missed(Chase& chase) {
     Runtime& rt = chase.engine.rt;
-    const std::int32_t length = show_message(chase.speaker, get_text(chase.engine, "not_my_baby"));
-    say_line(chase.speaker, kSayNotMyBaby, 4 * length);
+    say_key_over(chase, "not_my_baby", kSayNotMyBaby, 4);
     wait_ticks(chase.engine, 40);
     set_cursor(rt, 0, kMessageRow);
-    print_centered(rt, blanks(36));
+    print_centered(rt, blanks(kMessageWidth));
     draw_score_panel(chase);
 }
 
@@ -224,48 +176,34 @@ void used_up(Chase& chase) {
     Engine& engine = chase.engine;
     draw_score_panel(chase);
     clear_message(chase.speaker);
-    say(chase, "used_up", kSayUsedUp, 3);
+    say_key(chase, "used_up", kSayUsedUp, 3);
     wait_ticks(engine, 40);
-    say(chase, "here_is", kSayHereIs, 5);
+    say_key(chase, "here_is", kSayHereIs, 5);
     wait_ticks(engine, 40);
-    draw_troll(chase, chase.target);
-    chase.mummy_score += 1;
+    draw_troll(chase, chase.play.target);
+    chase.play.mummy_score += 1;
     show_pointer(engine.rt);
     play_sound(engine, kUncover);
     wait_ticks(engine, 100);
     hide_pointer(engine.rt);
 }
 
-void leave(Chase& chase, std::int32_t wait) {
-    Engine& engine = chase.engine;
-    hide_pointer(engine.rt);
-    fade_out(engine.rt, 3);
-    wait_ticks(engine, wait);
-}
-
 void announce_winner(Chase& chase) {
-    clear_message(chase.speaker);
-    const bool mummy = chase.mummy_score >= chase.win_score;
-    const std::int32_t length =
-        show_message(chase.speaker, get_text(chase.engine, mummy ? "mummy_wins" : "you_win"));
-    say_line(chase.speaker, mummy ? kSayMummyWins : kSayYouWin, (mummy ? 4 : 5) * length);
+    const bool mummy = chase.play.mummy_score >= chase.play.win_score;
+    if (mummy) {
+        say_key(chase, "mummy_wins", kSayMummyWins, 4);
+    } else {
+        say_key(chase, "you_win", kSayYouWin, 5);
+    }
 }
 
 bool play_again(Chase& chase) {
-    Engine& engine = chase.engine;
     Speaker& speaker = chase.speaker;
-    wait_ticks(engine, 20);
-    speaker.line.blank_width = 38;
-    clear_message(speaker);
-    const std::int32_t length = show_message(speaker, get_text(engine, "play_again"));
-    say_line(speaker, kSayPlayAgain, 5 * length);
-    wait_ticks(engine, 80);
-    clear_message(speaker);
-    show_message(speaker, get_text(engine, "yes_no"));
-    speaker.line.blank_width = 36;
-    wait_ticks(engine, 40);
-    const bool yes = wait_for_yes_no(engine);
-    hide_pointer(engine.rt);
+    wait_ticks(chase.engine, 20);
+    speaker.line.blank_width = kMessageWidth + 2;  // the question clears the line a little wider
+    const bool yes = ask_play_again(speaker, PlayAgainQuestion{kSayPlayAgain, 5, 80, 40});
+    speaker.line.blank_width = kMessageWidth;
+    hide_pointer(chase.engine.rt);
     return yes;
 }
 
@@ -273,13 +211,13 @@ enum class TurnEnd { Next, Quit };
 
 // One turn from the covers to a find, three misses or the right button.
 TurnEnd play_turn(Chase& chase) {
-    if (chase.guesses <= 0) {
+    if (chase.play.guesses <= 0) {
         introduce(chase);
     } else {
         find_another(chase);
     }
     cover_and_choose(chase);
-    while (chase.guesses < kGuessesPerTurn) {
+    while (chase.play.guesses < kGuessesPerTurn) {
         ask(chase);
         const std::int32_t place = wait_for_guess(chase);
         if (place == 0) return TurnEnd::Quit;
@@ -293,33 +231,34 @@ TurnEnd play_turn(Chase& chase) {
     return TurnEnd::Next;
 }
 
-bool game_over(const Chase& chase) {
-    return chase.mummy_score >= chase.win_score || chase.child_score >= chase.win_score;
+bool game_over(const ChasePlay& play) {
+    return play.mummy_score >= play.win_score || play.child_score >= play.win_score;
 }
 
 }  // namespace
 
 std::uint32_t run_chase(Engine& engine) {
-    Chase chase{engine, Colors{}, make_speaker(engine, Colors{}), ChaseBoard{}};
+    Chase chase{engine, Colors{}, make_speaker(engine, Colors{}), ChasePlay{}};
+    publish_script_state(engine.view, kStateChase, chase.play);
+    ChasePlay& play = chase.play;
     open(chase);
     for (;;) {
-        if (game_over(chase)) {
+        if (game_over(play)) {
             announce_winner(chase);
             if (!play_again(chase)) {
-                fade_out(engine.rt, 3);
+                fade_out(engine.rt, 3);  // the pointer is already hidden and the Screen stays
                 wait_ticks(engine, 40);
                 return kStateMenu;
             }
-            chase.mummy_score = chase.child_score = chase.guesses = 0;
+            play.mummy_score = play.child_score = play.guesses = 0;
             draw_score_panel(chase);
             continue;
         }
-        if (chase.mummy_score == 0 && chase.child_score == 0) deal_board(chase.board, engine);
+        if (play.mummy_score == 0 && play.child_score == 0) deal_board(play.board, engine);
         set_fill_color(engine.rt, chase.colors.board);
-        fill_box(engine.rt, 148, 18, 300, 150);
+        fill_box(engine.rt, kBoardLeft, kBoardTop, kBoardRight, kBoardBottom);
         if (play_turn(chase) == TurnEnd::Quit) {
-            leave(chase, 30);
-            clear_current_screen(engine.rt);
+            fade_out_of_game(engine, 30);
             return kStateMenu;
         }
     }

@@ -5,9 +5,21 @@
 
 #include <cstdint>
 
+#include "games/chase/chase_board.h"
+
 namespace quobble {
 
 struct Engine;
+
+// The state of play, published while chase runs (engine.view, state 6).
+struct ChasePlay {
+    ChaseBoard board;
+    std::int32_t win_score = 5;
+    std::int32_t mummy_score = 0;
+    std::int32_t child_score = 0;
+    std::int32_t guesses = 0;  // this turn; kept after the turn ends
+    std::int32_t target = 1;   // the place Mummy asked for
+};
 
 std::uint32_t run_chase(Engine& engine);
 

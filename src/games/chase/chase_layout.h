@@ -1,0 +1,79 @@
+// Where chase draws and what it plays: the one place these facts are written.
+// The script, the data check's rules and the tests all read them.
+#pragma once
+
+#include <cstdint>
+
+#include "games/chase/chase_board.h"
+
+namespace quobble::chase_layout {
+
+inline constexpr char kFolder[] = "chase";
+inline constexpr char kBoardPicture[] = "board.png";
+inline constexpr std::int32_t kBoardSlot = 14;
+
+// Frame images: trolls 1..12 (frame t is troll t; 13 is loaded but unused),
+// Mummy's talking mouth 14..17 and the cover 18.
+inline constexpr std::int32_t kLastTrollFrame = 12;
+inline constexpr std::int32_t kFirstMouthFrame = 14;
+inline constexpr std::int32_t kLastMouthFrame = 17;
+inline constexpr std::int32_t kCoverFrame = 18;
+
+// A troll is drawn at its place and answers clicks on 31 x 33 pixels there; a
+// cover is drawn one pixel up and left of it.
+struct Place {
+    std::int32_t x, y;
+};
+inline constexpr std::int32_t kTrollWidth = 31;
+inline constexpr std::int32_t kTrollHeight = 33;
+// Reading order; the columns are not evenly spaced.
+inline constexpr Place kPlaces[kChasePlaces + 1] = {
+    {0, 0},                                          //
+    {148, 20}, {188, 20}, {230, 20}, {268, 20},      // top row
+    {148, 60}, {188, 60}, {230, 60}, {268, 60},      // middle row
+    {148, 100}, {188, 100}, {230, 100}, {268, 100},  // bottom row
+};
+// The board's area, filled with the board colour before each turn's covers.
+inline constexpr std::int32_t kBoardLeft = 148, kBoardTop = 18, kBoardRight = 300, kBoardBottom = 150;
+
+// Mummy's mouth sprite: sprite 1 on channel 1, its top-left pixel here.
+inline constexpr std::int32_t kMouthSprite = 1;
+inline constexpr std::int32_t kMouthChannel = 1;
+inline constexpr std::int32_t kMouthX = 57;
+inline constexpr std::int32_t kMouthY = 45;
+
+// Text rows: the message line is cleared on columns 2..37 (36 cells), the
+// score panel starts at column 2.
+inline constexpr std::int32_t kMessageRow = 23;
+inline constexpr std::int32_t kMessageWidth = 36;
+inline constexpr std::int32_t kScoreColumn = 2;
+inline constexpr std::int32_t kMummyScoreRow = 15;
+inline constexpr std::int32_t kChildScoreRow = 17;
+inline constexpr std::int32_t kGuessesRow = 19;
+
+// Sounds of the game's [sounds] section.
+enum Sound : std::int32_t {
+    kSayFindTroll = 1,
+    kSayThreeGuesses = 2,
+    kSayCanYouFind = 3,
+    kSayNotMyBaby = 4,
+    kSayWellDone = 5,
+    kSayFindAnother = 6,
+    kSayHereIs = 7,
+    kSayPlayAgain = 8,
+    kSayTrollName = 8,  // + troll number: 9..20
+    kSayUsedUp = 21,
+    kSayMummyWins = 22,
+    kSayYouWin = 23,
+    kUncover = 24,
+    kSayFirstRemark = 25,  // 25..27
+};
+inline constexpr std::int32_t kLastSound = 27;
+
+// Mummy's remarks while she waits, said with sounds 25, 26 and 27.
+inline constexpr const char* kRemarks[] = {"rock", "rockin", "getting_good"};
+
+inline constexpr std::int32_t kIdleTicks = 500;
+inline constexpr std::int32_t kGuessesPerTurn = 3;
+
+}  // namespace quobble::chase_layout

@@ -1,0 +1,53 @@
+// The frame every game shares: the fade into its screen, the wait for a click
+// with Mummy's idle remarks, the play-again question and the fade back out to
+// the menu.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "games/common/speaker.h"
+
+namespace quobble {
+
+// The opening fade: Screen 1 cleared, the pointer hidden, a fade to black
+// over 40 ticks, then the current Screen cleared for the game's picture.
+void fade_into_game(Engine& engine);
+
+// Leaving for the menu: the pointer hidden, a fade to black over `wait`
+// ticks and the current Screen cleared.
+void fade_out_of_game(Engine& engine, std::int32_t wait);
+
+// The play-again question: "play_again" said with its sound, a pause, then
+// "yes_no" shown without voice and another pause before the answer is read.
+struct PlayAgainQuestion {
+    std::int32_t sound;
+    std::int32_t ticks_per_char;
+    std::int32_t pause_after_question;
+    std::int32_t pause_after_yes_no;  // 0: the answer is read at once
+};
+
+// Asks and waits for the answer: the left button alone is yes (true), the
+// right button alone no; both together answer nothing.
+bool ask_play_again(Speaker& speaker, const PlayAgainQuestion& question);
+
+// Waiting for the child's click on a zone, with an idle remark whenever the
+// tick counter is exactly `idle_ticks` (it starts at 0). Returns the zone under
+// a left click, or 0 for the right button alone. The remark is a callable that
+// says one remark and restarts the counter when the game wants it restarted.
+template <class Remark>
+std::int32_t wait_for_click(Engine& engine, std::int32_t idle_ticks, Remark&& remark) {
+    engine.rt.screens.tick_counter = 0;
+    for (;;) {
+        poll_yield(engine);
+        const std::int32_t zone = zone_at_mouse(engine.rt);
+        if (engine.rt.screens.tick_counter == idle_ticks) {
+            remark();
+        }
+        const std::int32_t buttons = mouse_buttons(engine.rt);
+        if (buttons == 2) return 0;
+        if (buttons == 1 && zone != 0) return zone;
+    }
+}
+
+}  // namespace quobble
