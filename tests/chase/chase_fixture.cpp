@@ -1,20 +1,15 @@
 #include "chase_fixture.h"
 
-#include <cstring>
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <vector>
 
-#include "files/config.h"
-#include "runtime/random.h"
-#include "support/engine_fixture.h"
 #include "support/front_end_data.h"
 
 namespace quobble::test {
 
 namespace {
-
-constexpr PlacePixel kPlaces[13] = {{0, 0},    {148, 20},  {188, 20},  {230, 20}, {268, 20},
-                                     {148, 60}, {188, 60},  {230, 60},  {268, 60}, {148, 100},
-                                     {188, 100}, {230, 100}, {268, 100}};
 
 std::string chase_game_txt(int win_score) {
     std::string text = "[settings]\nwin_score = " + std::to_string(win_score) + "\n[colors]\nboard = #004400\n[text]\n";
@@ -33,74 +28,58 @@ std::string chase_game_txt(int win_score) {
 
 std::uint32_t troll_color(int troll) { return 0x102030u + 0x0D0B09u * static_cast<std::uint32_t>(troll); }
 
-PlacePixel place_of(int place) { return kPlaces[place]; }
+std::string message(const std::string& text) { return centred_text(text, chase_layout::kMessageRow); }
 
 ChaseGame::ChaseGame(int win_score) {
     write_front_end_data(data_);
     const auto chase = data_.path() / "chase";
-    game_txt_ = chase_game_txt(win_score);
-    std::string with_sounds = game_txt_ + "[sounds]\n";
-    for (int n = 1; n <= 27; ++n) {
+    std::string game_txt = chase_game_txt(win_score) + "[sounds]\n";
+    for (int n = 1; n <= chase_layout::kLastSound; ++n) {
         write_wav(chase / ("c" + std::to_string(n) + ".wav"), 22050, std::vector<std::int16_t>(100, 100));
-        with_sounds += std::to_string(n) + " = c" + std::to_string(n) + ".wav\n";
+        game_txt += std::to_string(n) + " = c" + std::to_string(n) + ".wav\n";
     }
-    write_file(chase / "game.txt", with_sounds);
+    write_file(chase / "game.txt", game_txt);
     write_solid_png(chase / "board.png", 320, 200, 0xFF303030u);
-    for (int k = 1; k <= 18; ++k) {
+    for (int k = 1; k <= chase_layout::kCoverFrame; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "sprites/%02d.png", k);
-        if (k <= 13) {
+        if (k < chase_layout::kFirstMouthFrame) {
             write_solid_png(chase / name, 30, 32, 0xFF000000u | troll_color(k));
-        } else if (k < 18) {
+        } else if (k <= chase_layout::kLastMouthFrame) {
             write_solid_png(chase / name, 12, 6, 0xFFAA0000u);
         } else {
             write_solid_png(chase / name, 33, 35, 0xFF000000u | kCoverColor);
         }
     }
-    oracle_ = make_engine();
-    parse_config_text(oracle_->assets.config, game_txt_.data());
-    seed_random(oracle_->rt.random, kSeed);
+    GameDriver::Options options;
+    options.data_folder = data_.str();
+    options.seed = kSeed;
+    options.first_state = kStateChase;
+    driver_ = std::make_unique<GameDriver>(options);
 }
 
-HeadlessResult ChaseGame::run(long ticks, const std::string& shot) {
-    std::vector<std::string> arguments = {"--data", data_.str(), "--seed", std::to_string(kSeed), "--ticks",
-                                          std::to_string(ticks)};
-    if (!shot.empty()) {
-        arguments.push_back("--shot");
-        arguments.push_back(shot);
-    }
-    last_ = run_headless(arguments, input_);
-    return last_;
+const ChasePlay& ChaseGame::play() const {
+    const ChasePlay* play = driver_->game_state<ChasePlay>(kStateChase);
+    if (play) return *play;
+    static const ChasePlay kNotRunning;
+    ADD_FAILURE() << "chase is not running";
+    return kNotRunning;
 }
 
-long ChaseGame::tick_of(const std::string& text, long from, long horizon) {
-    run(from + horizon);
-    return first_tick_of(last_, text, from);
+std::int64_t ChaseGame::guess_at(int place) {
+    const bool waiting = driver_->engine().rt.pointer.shown ||
+                         driver_->run_until([&] { return driver_->engine().rt.pointer.shown; });
+    EXPECT_TRUE(waiting) << "no wait for a guess";
+    const chase_layout::Place at = chase_layout::kPlaces[place];
+    const std::int64_t click = driver_->tick() + 1;
+    driver_->click(at.x + 10, at.y + 10);
+    driver_->run_until([&] { return !driver_->engine().rt.pointer.shown; });  // the guess is taken
+    return click;
 }
 
-void ChaseGame::press(long tick, int x, int y, int buttons) {
-    input_ += std::to_string(tick) + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-              std::to_string(buttons) + "\n";
-    input_ += std::to_string(tick + 1) + " " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
-}
-
-// Space skips the credits, space leaves the intro, a held button skips the
-// greeting, and a fresh press on the chase button chooses it.
-long ChaseGame::enter_chase() {
-    input_ += "2 key 32\n5 key 32\n50 160 185 1\n85 160 185 0\n";
-    press(95, 160, 185, 1);
-    return tick_of("state 6", 0, 1000);
-}
-
-void ChaseGame::deal() { deal_board(board_, *oracle_); }
-
-int ChaseGame::choose_target() { return quobble::choose_target(board_, *oracle_); }
-
-int ChaseGame::remark() { return random_upto(oracle_->rt, 2); }
-
-int ChaseGame::wrong_place(int target, std::initializer_list<int> taken) const {
-    for (int place = 1; place <= 12; ++place) {
-        bool used = place == target;
+int ChaseGame::wrong_place(std::initializer_list<int> taken) const {
+    for (int place = 1; place <= kChasePlaces; ++place) {
+        bool used = place == play().target;
         for (int t : taken) used = used || t == place;
         if (!used) return place;
     }

@@ -1,6 +1,9 @@
 #include "data_rules.h"
 
+#include <array>
 #include <cstring>
+
+#include "games/chase/chase_layout.h"
 
 namespace quobble::datacheck {
 
@@ -30,32 +33,36 @@ constexpr ButtonRule kTitleButtons[] = {
 };
 
 // ---- chase: twelve trolls under covers -----------------------------------------
-constexpr const char* kChasePictures[] = {"board.png"};
+namespace chase = chase_layout;
+constexpr const char* kChasePictures[] = {chase::kBoardPicture};
+constexpr chase::Place kChaseCorner = chase::kPlaces[kChasePlaces];  // the place nearest the screen edges
 // Frame 13 is not drawn, but the frames load in one unbroken run, so the
 // covers and the mouth (14..18) need it to exist.
 constexpr FramePlace kChasePlaces[] = {
-    // The places are the bottom-right board position, the one nearest the screen edges.
-    // A troll is drawn at its position and answers clicks on 31 x 33 pixels there.
-    {1, 12, "troll", nullptr, 268, 100, 31, 33, false},
-    {14, 17, "Mummy's mouth", nullptr, 57, 45, 0, 0, true},
-    // A cover is drawn one pixel up and left of its position, between neighbours 38 pixels apart.
-    {18, 18, "cover", nullptr, 267, 99, 40, 40, false},
+    {1, chase::kLastTrollFrame, "troll", nullptr, kChaseCorner.x, kChaseCorner.y, chase::kTrollWidth,
+     chase::kTrollHeight, false},
+    {chase::kFirstMouthFrame, chase::kLastMouthFrame, "Mummy's mouth", nullptr, chase::kMouthX, chase::kMouthY, 0, 0,
+     true},
+    // A cover is drawn one pixel up and left of its place, between neighbours 38 pixels apart.
+    {chase::kCoverFrame, chase::kCoverFrame, "cover", nullptr, kChaseCorner.x - 1, kChaseCorner.y - 1, 40, 40, false},
 };
-// The message line (row 23) is cleared on columns 2..37 only.
-constexpr std::int32_t kChaseMessage = 36;
+constexpr std::int32_t kChaseMessage = chase::kMessageWidth;
+constexpr std::int32_t kChaseScore = kTextColumns - chase::kScoreColumn;
 constexpr TextRule kChaseTexts[] = {
     {"find_troll", kChaseMessage},    {"three_guesses", kChaseMessage}, {"can_you_find", kChaseMessage},
     {"not_my_baby", kChaseMessage},   {"well_done", kChaseMessage},     {"find_another", kChaseMessage},
     {"here_is", kChaseMessage},       {"play_again", kChaseMessage},    {"used_up", kChaseMessage},
     {"mummy_wins", kChaseMessage},    {"you_win", kChaseMessage},       {"rock", kChaseMessage},
     {"rockin", kChaseMessage},        {"getting_good", kChaseMessage},  {"yes_no", kChaseMessage},
-    // the score panel starts at column 2
-    {"score_mummy", 38},              {"score_sweetie", 38},            {"score_guesses", 38},
+    {"score_mummy", kChaseScore},     {"score_sweetie", kChaseScore},   {"score_guesses", kChaseScore},
     {"troll1", 20}, {"troll2", 20}, {"troll3", 20}, {"troll4", 20},  {"troll5", 20},  {"troll6", 20},
     {"troll7", 20}, {"troll8", 20}, {"troll9", 20}, {"troll10", 20}, {"troll11", 20}, {"troll12", 20},
 };
-constexpr std::int32_t kChaseSounds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                         15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27};
+constexpr auto kChaseSounds = [] {
+    std::array<std::int32_t, chase::kLastSound> sounds{};
+    for (std::int32_t n = 1; n <= chase::kLastSound; ++n) sounds[static_cast<std::size_t>(n - 1)] = n;
+    return sounds;
+}();
 constexpr const char* kChaseColours[] = {"message_text", "message_bg", "score_text", "score_bg", "board"};
 
 // ---- bangman: the board and the dynamite ------------------------------------------
@@ -92,7 +99,7 @@ const FolderRules kFolders[] = {
     {"gotroll", kGotrollPictures, 0, {}, {}, {}, false, kGotrollColours, {}, {}},
     {"bangman", kBangmanPictures, 12, kBangmanPlaces, {}, kBangmanSounds, false, kBangmanColours, kBangmanPairs, {}},
     {"choochoo", kChoochooPictures, 0, {}, {}, {}, false, kChoochooColours, kChoochooPairs, {}},
-    {"chase", kChasePictures, 18, kChasePlaces, kChaseTexts, kChaseSounds, false, kChaseColours, {}, {}},
+    {chase::kFolder, kChasePictures, chase::kCoverFrame, kChasePlaces, kChaseTexts, kChaseSounds, false, kChaseColours, {}, {}},
 };
 
 }  // namespace
