@@ -4,6 +4,7 @@
 // output must stay within their ranges.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "sound/module_player.h"
@@ -44,7 +45,9 @@ void check_player(const ModulePlayer& player) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > (1u << 22)) return 0;
     ModulePlayer player;
-    load_module(player, data, static_cast<std::uint32_t>(size));
+    const ModuleError error = load_module_file(player, data, static_cast<std::uint32_t>(size));
+    if (player.loaded != (error == ModuleError::None)) std::abort();
+    if (std::getenv("QUOBBLE_FUZZ_PRINT")) std::fprintf(stderr, "module: %s\n", module_error_text(error));
     start_module(player, size % 2 == 0);
     if (!player.loaded) {
         if (player.playing) std::abort();

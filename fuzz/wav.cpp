@@ -3,6 +3,7 @@
 // outside the samples.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "base/memory.h"
@@ -33,10 +34,13 @@ void play_briefly(const quobble::SoundSlot& slot) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::int32_t rate = -1;
-    std::int32_t count = -1;
-    std::int16_t* samples = quobble::decode_wav(data, size, &rate, &count);
+    const quobble::WavDecode decoded = quobble::decode_wav_file(data, size);
+    if ((decoded.samples == nullptr) != (decoded.error != quobble::WavError::None)) std::abort();
+    if (std::getenv("QUOBBLE_FUZZ_PRINT")) std::fprintf(stderr, "wav: %s\n", quobble::wav_error_text(decoded.error));
+    std::int16_t* samples = decoded.samples;
     if (!samples) return 0;
+    const std::int32_t rate = decoded.rate;
+    const std::int32_t count = decoded.count;
     if (rate <= 0 || count < 0 || std::size_t(count) > size) std::abort();
     volatile std::uint32_t sum = 0;
     for (std::int32_t i = 0; i < count; ++i) sum = sum + std::uint16_t(samples[i]);  // every sample lies in the block

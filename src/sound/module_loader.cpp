@@ -57,16 +57,32 @@ ModuleSample read_sample(const std::uint8_t* file, std::uint32_t length, std::ui
 
 }  // namespace
 
+const char* module_error_text(ModuleError error) {
+    switch (error) {
+        case ModuleError::None: return "no error";
+        case ModuleError::NoFile: return "no file";
+        case ModuleError::TooShort: return "shorter than a module header";
+        case ModuleError::NotMK: return "no \"M.K.\" tag";
+        case ModuleError::PatternsCutShort: return "the file ends inside its patterns";
+    }
+    return "unknown error";
+}
+
 void load_module(ModulePlayer& player, const std::uint8_t* file, std::uint32_t length) {
+    load_module_file(player, file, length);
+}
+
+ModuleError load_module_file(ModulePlayer& player, const std::uint8_t* file, std::uint32_t length) {
     player.playing = false;
     player.loaded = false;
     player.file = file;
     player.file_length = length;
-    if (file == nullptr || length < kModuleHeaderBytes) return;
-    if (std::memcmp(file + kTagAt, "M.K.", 4) != 0) return;
+    if (file == nullptr) return ModuleError::NoFile;
+    if (length < kModuleHeaderBytes) return ModuleError::TooShort;
+    if (std::memcmp(file + kTagAt, "M.K.", 4) != 0) return ModuleError::NotMK;
     std::uint32_t patterns = count_patterns(file + kOrdersAt);
     std::uint32_t data_at = kModuleHeaderBytes + patterns * kPatternBytes;
-    if (data_at > length) return;
+    if (data_at > length) return ModuleError::PatternsCutShort;
 
     // Positions past the order table would read pattern bytes as pattern numbers.
     std::int32_t song_length = file[kSongLengthAt];
@@ -80,6 +96,7 @@ void load_module(ModulePlayer& player, const std::uint8_t* file, std::uint32_t l
         data_at += read_u16_be(file + kSampleHeaders + kSampleHeaderBytes * k + 22) * 2;
     }
     player.loaded = true;
+    return ModuleError::None;
 }
 
 }  // namespace quobble

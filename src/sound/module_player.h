@@ -80,9 +80,24 @@ struct ModulePlayer {
     ModuleChannel channels[kModuleChannels];
 };
 
+// Why a file is not a module the player can play.
+enum class ModuleError : std::uint8_t {
+    None,
+    NoFile,           // null: no music for this game
+    TooShort,         // shorter than the 1084-byte header
+    NotMK,            // no "M.K." tag at byte 1080
+    PatternsCutShort, // the file ends inside the patterns its order table names
+};
+
+// A short text for the error, such as "no \"M.K.\" tag".
+const char* module_error_text(ModuleError error);
+
 // Clears both flags and keeps the reference; then, when the bytes are a valid
 // module, reads its tables and sample records and marks it loaded. The file
-// must outlive the module. Null or an invalid file leaves the player unloaded.
+// must outlive the module. Null or an invalid file leaves the player unloaded
+// and says why.
+ModuleError load_module_file(ModulePlayer& player, const std::uint8_t* file, std::uint32_t length);
+// The same as the game calls it.
 void load_module(ModulePlayer& player, const std::uint8_t* file, std::uint32_t length);
 // From the top with fresh channels; nothing unless a module is loaded.
 void start_module(ModulePlayer& player, bool looping);

@@ -60,10 +60,10 @@ void read_format(const std::uint8_t* body, std::uint32_t declared, std::size_t a
 
 // Walks the chunks after the RIFF header up to the "data" chunk. Fails when a
 // chunk before it runs past the end of the file or no header fits any more.
-bool walk_chunks(const std::uint8_t* bytes, std::size_t length, WavLayout& layout) {
+WavError walk_chunks(const std::uint8_t* bytes, std::size_t length, WavLayout& layout) {
     std::size_t at = 12;
     for (;;) {
-        if (length - at < kChunkHeader) return false;
+        if (length - at < kChunkHeader) return WavError::NoDataChunk;
         const std::uint8_t* header = bytes + at;
         const std::uint32_t declared = read_u32(header + 4);
         const std::size_t body = at + kChunkHeader;
@@ -71,24 +71,26 @@ bool walk_chunks(const std::uint8_t* bytes, std::size_t length, WavLayout& layou
         if (has_tag(header, "data")) {
             layout.data = bytes + body;
             layout.data_length = declared < available ? declared : available;
-            return true;
+            return WavError::None;
         }
         if (has_tag(header, "fmt ")) read_format(bytes + body, declared, available, layout.format);
-        if (declared > available) return false;
+        if (declared > available) return WavError::ChunkPastEnd;
         // The pad byte of an odd-length chunk may be missing at the very end;
         // then no further header fits and the walk fails anyway.
         at = body + declared + (declared & 1u);
-        if (at > length) return false;
+        if (at > length) return WavError::NoDataChunk;
     }
 }
 
-bool format_supported(const WavFormat& format) {
-    if (format.tag != kFormatPcm) return false;
-    if (format.channels < 1 || format.channels > kMaxChannels) return false;
+WavError check_format(const WavFormat& format) {
+    if (format.tag != kFormatPcm) return WavError::NotPcm;
+    if (format.channels < 1 || format.channels > kMaxChannels) return WavError::BadChannelCount;
     // The rate is kept in a signed 32-bit field; a rate that does not fit
     // there cannot be played back and is refused with the zero rate.
-    if (format.rate == 0 || format.rate > std::uint32_t(std::numeric_limits<std::int32_t>::max())) return false;
-    return format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32;
+    if (format.rate == 0 || format.rate > std::uint32_t(std::numeric_limits<std::int32_t>::max()))
+        return WavError::BadRate;
+    const bool sized = format.bits == 8 || format.bits == 16 || format.bits == 24 || format.bits == 32;
+    return sized ? WavError::None : WavError::BadSampleSize;
 }
 
 // One channel's sample on the signed 16-bit scale: 8-bit data is unsigned
@@ -108,13 +110,32 @@ std::int16_t mono_of_frame(const std::uint8_t* frame, std::uint32_t channels, st
 
 }  // namespace
 
-std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count) {
-    if (!bytes || length < 12) return nullptr;
-    if (!has_tag(bytes, "RIFF") || !has_tag(bytes + 8, "WAVE")) return nullptr;
+const char* wav_error_text(WavError error) {
+    switch (error) {
+        case WavError::None: return "no error";
+        case WavError::NotRiffWave: return "not a RIFF WAVE file";
+        case WavError::ChunkPastEnd: return "a chunk runs past the end of the file";
+        case WavError::NoDataChunk: return "no data chunk";
+        case WavError::NotPcm: return "not integer PCM";
+        case WavError::BadChannelCount: return "not 1 to 8 channels";
+        case WavError::BadRate: return "bad sample rate";
+        case WavError::BadSampleSize: return "not 8, 16, 24 or 32 bits per sample";
+        case WavError::OutOfMemory: return "out of memory";
+    }
+    return "unknown error";
+}
+
+WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length) {
+    WavDecode result;
+    if (!bytes || length < 12 || !has_tag(bytes, "RIFF") || !has_tag(bytes + 8, "WAVE")) {
+        result.error = WavError::NotRiffWave;
+        return result;
+    }
     WavLayout layout;
-    if (!walk_chunks(bytes, length, layout)) return nullptr;
+    result.error = walk_chunks(bytes, length, layout);
+    if (result.error == WavError::None) result.error = check_format(layout.format);
+    if (result.error != WavError::None) return result;
     const WavFormat& format = layout.format;
-    if (!format_supported(format)) return nullptr;
 
     const std::uint32_t bytes_per_sample = format.bits / 8;
     const std::size_t frame_size = std::size_t(format.channels) * bytes_per_sample;
@@ -124,13 +145,25 @@ std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int
     if (frames > max_frames) frames = max_frames;
 
     auto* samples = static_cast<std::int16_t*>(alloc_zeroed(frames == 0 ? 2 : frames * 2));
-    if (!samples) return nullptr;
+    if (!samples) {
+        result.error = WavError::OutOfMemory;
+        return result;
+    }
     for (std::size_t i = 0; i < frames; ++i) {
         samples[i] = mono_of_frame(layout.data + i * frame_size, format.channels, bytes_per_sample);
     }
-    if (rate) *rate = std::int32_t(format.rate);
-    if (count) *count = std::int32_t(frames);
-    return samples;
+    result.samples = samples;
+    result.rate = std::int32_t(format.rate);
+    result.count = std::int32_t(frames);
+    return result;
+}
+
+std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count) {
+    const WavDecode decoded = decode_wav_file(bytes, length);
+    if (!decoded.samples) return nullptr;
+    if (rate) *rate = decoded.rate;
+    if (count) *count = decoded.count;
+    return decoded.samples;
 }
 
 }  // namespace quobble

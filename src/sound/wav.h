@@ -15,8 +15,34 @@ struct SoundSlot {
     const std::int16_t* samples = nullptr;  // null while the slot is empty; not owned
 };
 
-// Returns samples allocated with alloc_zeroed (count x 2 bytes, at least 2),
-// owned by the caller, and stores rate and count; null on any failure.
+// Why a file is not a sound the game can play.
+enum class WavError : std::uint8_t {
+    None,
+    NotRiffWave,        // no "RIFF" ... "WAVE" header
+    ChunkPastEnd,       // a chunk before the data runs past the end of the file
+    NoDataChunk,        // the file ends before a "data" chunk
+    NotPcm,             // no usable "fmt " chunk, or a format other than integer PCM
+    BadChannelCount,    // not 1 to 8 channels
+    BadRate,            // a sample rate of 0 or beyond 2^31 - 1
+    BadSampleSize,      // not 8, 16, 24 or 32 bits per sample
+    OutOfMemory,
+};
+
+// A short text for the error, such as "no data chunk".
+const char* wav_error_text(WavError error);
+
+struct WavDecode {
+    std::int16_t* samples = nullptr;  // null on failure
+    std::int32_t rate = 0;
+    std::int32_t count = 0;
+    WavError error = WavError::None;
+};
+
+// Decodes a whole file. The samples are allocated with alloc_zeroed
+// (count x 2 bytes, at least 2) and owned by the caller.
+WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length);
+
+// The same as the game calls it: stores rate and count; null on any failure.
 std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count);
 
 }  // namespace quobble

@@ -130,7 +130,7 @@ const std::vector<Breakage>& breakages() {
          "title: frame image 01 (Mummy's mouth, 18x11) runs off the screen at 310, 195"},
         {"BrokenSound",
          [](const fs::path& d) { write_file(d / "title" / sound_file("title", "6"), "RIFF....WAVEjunk"); },
-         "title: sound 6: " + sound_file("title", "6") + " is not a WAV the game can play"},
+         "title: sound 6: " + sound_file("title", "6") + " is not a WAV the game can play (no data chunk)"},
         {"SoundWithoutFile", [](const fs::path& d) { remove_line(d / "intro/game.txt", "3 ="); },
          "intro: sound 3 is played but has no file that loads"},
         {"BadSoundNumber", [](const fs::path& d) { append(d / "intro/game.txt", "[sounds]\n65 = x.wav\n"); },
@@ -143,7 +143,7 @@ const std::vector<Breakage>& breakages() {
              write_file(d / "intro" / game_txt_value(kData / "intro/game.txt", "settings", "music"), "not a module");
          },
          "intro: the music " + game_txt_value(kData / "intro/game.txt", "settings", "music") +
-             " is not a module the player loads"},
+             " is not a module the player loads (shorter than a module header)"},
         {"BadColour", [](const fs::path& d) { append(d / "intro/game.txt", "[colors]\ntext = 0x12345\n"); },
          "intro: [colors] text = \"0x12345\" is not a colour"},
         {"OverlappingButtons", [](const fs::path& d) { append(d / "title/game.txt", "[buttons]\nexit = 10, 130, 120, 150\n"); },

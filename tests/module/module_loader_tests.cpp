@@ -74,17 +74,20 @@ TEST(ModuleLoader, PatternCountCoversUnplayedOrderEntries) {
 struct Refusal {
     const char* name;
     void (*spoil)(std::vector<std::uint8_t>& bytes);
+    ModuleError error;
 };
 
 TEST(ModuleLoader, RefusesWhatIsNotAFourChannelModule) {
     const Refusal refusals[] = {
-        {"shorter than the header", [](std::vector<std::uint8_t>& b) { b.resize(1083); }},
-        {"no tag", [](std::vector<std::uint8_t>& b) { b[1080] = 0; }},
-        {"another tag", [](std::vector<std::uint8_t>& b) { std::memcpy(&b[1080], "FLT4", 4); }},
-        {"eight channels", [](std::vector<std::uint8_t>& b) { std::memcpy(&b[1080], "8CHN", 4); }},
-        {"lower case tag", [](std::vector<std::uint8_t>& b) { std::memcpy(&b[1080], "m.k.", 4); }},
-        {"pattern data cut", [](std::vector<std::uint8_t>& b) { b.resize(1084 + 2 * 1024 - 1); }},
-        {"order names a pattern beyond the file", [](std::vector<std::uint8_t>& b) { b[952 + 127] = 3; }},
+        {"shorter than the header", [](std::vector<std::uint8_t>& b) { b.resize(1083); }, ModuleError::TooShort},
+        {"no tag", [](std::vector<std::uint8_t>& b) { b[1080] = 0; }, ModuleError::NotMK},
+        {"another tag", [](std::vector<std::uint8_t>& b) { std::memcpy(&b[1080], "FLT4", 4); }, ModuleError::NotMK},
+        {"eight channels", [](std::vector<std::uint8_t>& b) { std::memcpy(&b[1080], "8CHN", 4); }, ModuleError::NotMK},
+        {"lower case tag", [](std::vector<std::uint8_t>& b) { std::memcpy(&b[1080], "m.k.", 4); }, ModuleError::NotMK},
+        {"pattern data cut", [](std::vector<std::uint8_t>& b) { b.resize(1084 + 2 * 1024 - 1); },
+         ModuleError::PatternsCutShort},
+        {"order names a pattern beyond the file", [](std::vector<std::uint8_t>& b) { b[952 + 127] = 3; },
+         ModuleError::PatternsCutShort},
     };
     for (const Refusal& refusal : refusals) {
         ModuleWriter writer = two_sample_module();
@@ -95,7 +98,8 @@ TEST(ModuleLoader, RefusesWhatIsNotAFourChannelModule) {
         start_module(player, true);
         ASSERT_TRUE(player.playing) << refusal.name;
         refusal.spoil(bytes);
-        load_module(player, bytes.data(), size_of(bytes));
+        const ModuleError error = load_module_file(player, bytes.data(), size_of(bytes));
+        EXPECT_EQ(error, refusal.error) << refusal.name << ": " << module_error_text(error);
         EXPECT_FALSE(player.loaded) << refusal.name;
         EXPECT_FALSE(player.playing) << refusal.name;
         start_module(player, true);
@@ -109,7 +113,7 @@ TEST(ModuleLoader, NoFileUnloads) {
     ModulePlayer player;
     load_module(player, bytes.data(), size_of(bytes));
     start_module(player, true);
-    load_module(player, nullptr, 0);
+    EXPECT_EQ(load_module_file(player, nullptr, 0), ModuleError::NoFile);
     EXPECT_FALSE(player.loaded);
     EXPECT_FALSE(player.playing);
     EXPECT_EQ(player.file, nullptr);

@@ -19,6 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct Decoded {
     bool ok = false;
+    WavError error = WavError::None;
     std::int32_t rate = -1;
     std::int32_t count = -1;
     std::vector<std::int16_t> samples;
@@ -31,6 +32,10 @@ Decoded decode(const Bytes& file) {
     if (!file.empty()) std::memcpy(exact.get(), file.data(), file.size());
     Decoded result;
     std::int16_t* samples = decode_wav(exact.get(), file.size(), &result.rate, &result.count);
+    const WavDecode named = decode_wav_file(exact.get(), file.size());
+    result.error = named.error;
+    EXPECT_EQ(named.samples != nullptr, samples != nullptr) << "the two calls disagree";
+    free_block(named.samples);
     if (!samples) return result;
     result.ok = true;
     result.samples.assign(samples, samples + result.count);
@@ -141,7 +146,7 @@ TEST(DecodeWav, RateIsKeptAsStored) {
 struct FormatCase {
     const char* name;
     Bytes file;
-    bool accepted;
+    WavError expected;  // None: accepted
 };
 
 Bytes fmt_cut_to(std::size_t size) {
@@ -152,37 +157,38 @@ Bytes fmt_cut_to(std::size_t size) {
 std::vector<FormatCase> format_cases() {
     const Bytes two_frames = pcm16({100, 200});
     return {
-        {"integer PCM", WavBuilder().fmt(1, 1, 22050, 16).data(two_frames).bytes(), true},
-        {"float", WavBuilder().fmt(3, 1, 22050, 32).data(Bytes(8, 0)).bytes(), false},
-        {"A-law", WavBuilder().fmt(6, 1, 8000, 8).data(Bytes(2, 0)).bytes(), false},
-        {"ADPCM", WavBuilder().fmt(2, 1, 22050, 4).data(Bytes(2, 0)).bytes(), false},
-        {"extensible PCM", WavBuilder().fmt_extensible(1, 2, 22050, 16).data(pcm16({100, 300})).bytes(), true},
-        {"extensible float", WavBuilder().fmt_extensible(3, 1, 22050, 32).data(Bytes(8, 0)).bytes(), false},
+        {"integer PCM", WavBuilder().fmt(1, 1, 22050, 16).data(two_frames).bytes(), WavError::None},
+        {"float", WavBuilder().fmt(3, 1, 22050, 32).data(Bytes(8, 0)).bytes(), WavError::NotPcm},
+        {"A-law", WavBuilder().fmt(6, 1, 8000, 8).data(Bytes(2, 0)).bytes(), WavError::NotPcm},
+        {"ADPCM", WavBuilder().fmt(2, 1, 22050, 4).data(Bytes(2, 0)).bytes(), WavError::NotPcm},
+        {"extensible PCM", WavBuilder().fmt_extensible(1, 2, 22050, 16).data(pcm16({100, 300})).bytes(), WavError::None},
+        {"extensible float", WavBuilder().fmt_extensible(3, 1, 22050, 32).data(Bytes(8, 0)).bytes(), WavError::NotPcm},
         {"extensible without its sub-format",
-         WavBuilder().chunk("fmt ", WavBuilder::fmt_body(0xFFFE, 1, 22050, 16)).data(two_frames).bytes(), false},
-        {"no channels", WavBuilder().fmt(1, 0, 22050, 16).data(two_frames).bytes(), false},
-        {"eight channels", WavBuilder().fmt(1, 8, 22050, 8).data(Bytes(8, 128)).bytes(), true},
-        {"nine channels", WavBuilder().fmt(1, 9, 22050, 8).data(Bytes(9, 128)).bytes(), false},
-        {"zero rate", WavBuilder().fmt(1, 1, 0, 16).data(two_frames).bytes(), false},
-        {"rate beyond 31 bits", WavBuilder().fmt(1, 1, 0x80000000u, 16).data(two_frames).bytes(), false},
-        {"4 bits", WavBuilder().fmt(1, 1, 22050, 4).data(two_frames).bytes(), false},
-        {"12 bits", WavBuilder().fmt(1, 1, 22050, 12).data(two_frames).bytes(), false},
-        {"20 bits", WavBuilder().fmt(1, 1, 22050, 20).data(two_frames).bytes(), false},
-        {"64 bits", WavBuilder().fmt(1, 1, 22050, 64).data(Bytes(16, 0)).bytes(), false},
-        {"no data chunk", WavBuilder().fmt(1, 1, 22050, 16).chunk("LIST", Bytes(4, 0)).bytes(), false},
-        {"no fmt chunk", WavBuilder().data(two_frames).bytes(), false},
-        {"data before fmt", WavBuilder().data(two_frames).fmt(1, 1, 22050, 16).bytes(), false},
-        {"fmt of 16 bytes", WavBuilder().chunk("fmt ", fmt_cut_to(16)).data(two_frames).bytes(), true},
-        {"fmt of 15 bytes", WavBuilder().chunk("fmt ", fmt_cut_to(15)).data(two_frames).bytes(), false},
+         WavBuilder().chunk("fmt ", WavBuilder::fmt_body(0xFFFE, 1, 22050, 16)).data(two_frames).bytes(), WavError::NotPcm},
+        {"no channels", WavBuilder().fmt(1, 0, 22050, 16).data(two_frames).bytes(), WavError::BadChannelCount},
+        {"eight channels", WavBuilder().fmt(1, 8, 22050, 8).data(Bytes(8, 128)).bytes(), WavError::None},
+        {"nine channels", WavBuilder().fmt(1, 9, 22050, 8).data(Bytes(9, 128)).bytes(), WavError::BadChannelCount},
+        {"zero rate", WavBuilder().fmt(1, 1, 0, 16).data(two_frames).bytes(), WavError::BadRate},
+        {"rate beyond 31 bits", WavBuilder().fmt(1, 1, 0x80000000u, 16).data(two_frames).bytes(), WavError::BadRate},
+        {"4 bits", WavBuilder().fmt(1, 1, 22050, 4).data(two_frames).bytes(), WavError::BadSampleSize},
+        {"12 bits", WavBuilder().fmt(1, 1, 22050, 12).data(two_frames).bytes(), WavError::BadSampleSize},
+        {"20 bits", WavBuilder().fmt(1, 1, 22050, 20).data(two_frames).bytes(), WavError::BadSampleSize},
+        {"64 bits", WavBuilder().fmt(1, 1, 22050, 64).data(Bytes(16, 0)).bytes(), WavError::BadSampleSize},
+        {"no data chunk", WavBuilder().fmt(1, 1, 22050, 16).chunk("LIST", Bytes(4, 0)).bytes(), WavError::NoDataChunk},
+        {"no fmt chunk", WavBuilder().data(two_frames).bytes(), WavError::NotPcm},
+        {"data before fmt", WavBuilder().data(two_frames).fmt(1, 1, 22050, 16).bytes(), WavError::NotPcm},
+        {"fmt of 16 bytes", WavBuilder().chunk("fmt ", fmt_cut_to(16)).data(two_frames).bytes(), WavError::None},
+        {"fmt of 15 bytes", WavBuilder().chunk("fmt ", fmt_cut_to(15)).data(two_frames).bytes(), WavError::NotPcm},
         {"chunk type in other case", WavBuilder().chunk("FMT ", WavBuilder::fmt_body(1, 1, 22050, 16)).data(two_frames).bytes(),
-         false},
+         WavError::NotPcm},
     };
 }
 
 TEST(DecodeWav, FormatTable) {
     for (const FormatCase& c : format_cases()) {
         const Decoded d = decode(c.file);
-        EXPECT_EQ(d.ok, c.accepted) << c.name;
+        EXPECT_EQ(d.ok, c.expected == WavError::None) << c.name;
+        EXPECT_EQ(d.error, c.expected) << c.name << ": " << wav_error_text(d.error);
     }
 }
 
@@ -271,9 +277,9 @@ TEST(DecodeWav, DataShorterThanOneFrameGivesAnEmptySound) {
 
 TEST(DecodeWav, ChunkRunningPastTheEndBeforeTheDataFails) {
     const Bytes truncated_list = WavBuilder().fmt(1, 1, 22050, 16).chunk_declared("LIST", 100, {1, 2, 3, 4}).bytes();
-    EXPECT_FALSE(decode(truncated_list).ok);
+    EXPECT_EQ(decode(truncated_list).error, WavError::ChunkPastEnd);
     const Bytes huge_fmt = WavBuilder().chunk_declared("fmt ", 0xFFFFFFF0u, WavBuilder::fmt_body(1, 1, 22050, 16)).bytes();
-    EXPECT_FALSE(decode(huge_fmt).ok);
+    EXPECT_EQ(decode(huge_fmt).error, WavError::ChunkPastEnd);
 }
 
 TEST(DecodeWav, BrokenHeaders) {
@@ -282,17 +288,17 @@ TEST(DecodeWav, BrokenHeaders) {
 
     Bytes not_riff = good;
     not_riff[0] = 'r';
-    EXPECT_FALSE(decode(not_riff).ok);
+    EXPECT_EQ(decode(not_riff).error, WavError::NotRiffWave);
     Bytes not_wave = good;
     not_wave[11] = 'X';
-    EXPECT_FALSE(decode(not_wave).ok);
+    EXPECT_EQ(decode(not_wave).error, WavError::NotRiffWave);
     Bytes riff_size_ignored = good;
     riff_size_ignored[4] = riff_size_ignored[5] = riff_size_ignored[6] = riff_size_ignored[7] = 0xFF;
     EXPECT_TRUE(decode(riff_size_ignored).ok);
 
-    EXPECT_FALSE(decode({}).ok);
-    EXPECT_FALSE(decode(Bytes(good.begin(), good.begin() + 12)).ok);
-    EXPECT_FALSE(decode(Bytes(good.begin(), good.begin() + 19)).ok);
+    EXPECT_EQ(decode({}).error, WavError::NotRiffWave);
+    EXPECT_EQ(decode(Bytes(good.begin(), good.begin() + 12)).error, WavError::NoDataChunk);
+    EXPECT_EQ(decode(Bytes(good.begin(), good.begin() + 19)).error, WavError::NoDataChunk);
     EXPECT_EQ(decode_wav(nullptr, 100, nullptr, nullptr), nullptr);
 }
 

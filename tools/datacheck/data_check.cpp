@@ -229,11 +229,11 @@ void check_sounds(const DataFolder& data, const GameText& game, const FolderRule
             report.add(rules.folder, "sound " + std::to_string(number) + ": " + entry.value + " is missing");
             continue;
         }
-        std::int32_t rate = 0, count = 0;
-        const Block<std::int16_t> samples(decode_wav(file.bytes.get(), file.size, &rate, &count));
+        const WavDecode decoded = decode_wav_file(file.bytes.get(), file.size);
+        const Block<std::int16_t> samples(decoded.samples);
         if (!samples) {
-            report.add(rules.folder,
-                       "sound " + std::to_string(number) + ": " + entry.value + " is not a WAV the game can play");
+            report.add(rules.folder, "sound " + std::to_string(number) + ": " + entry.value +
+                                         " is not a WAV the game can play (" + wav_error_text(decoded.error) + ")");
             continue;
         }
         loaded[number] = true;
@@ -257,8 +257,11 @@ void check_music(const DataFolder& data, const GameText& game, const FolderRules
         return;
     }
     const auto player = std::make_unique<ModulePlayer>();
-    load_module(*player, file.bytes.get(), file.size);
-    if (!player->loaded) report.add(rules.folder, std::string("the music ") + name + " is not a module the player loads");
+    const ModuleError error = load_module_file(*player, file.bytes.get(), file.size);
+    if (error != ModuleError::None) {
+        report.add(rules.folder, std::string("the music ") + name + " is not a module the player loads (" +
+                                     module_error_text(error) + ")");
+    }
 }
 
 // ---- colours, settings and buttons ---------------------------------------------------
