@@ -5,10 +5,17 @@
 namespace quobble {
 namespace {
 
-// Copies a match of `length` bytes from `distance` bytes back. When the two
-// overlap, the bytes just written are read again, which repeats the last
-// `distance` bytes; doubling the copied span keeps each memcpy free of
-// overlap.
+// The fast loop runs while two refills of the bit buffer cannot read past the
+// input, and while two literals, the longest match and a word of overrun
+// from the match copy fit in the output.
+constexpr std::size_t kFastInputBytes = 16;
+constexpr std::size_t kCopyOverrun = 8;
+constexpr std::size_t kFastOutputRoom = 2 + kMaxMatchLength + kCopyOverrun;
+
+// Copies a match of `length` bytes from `distance` bytes back, writing
+// nothing past its end. When the two overlap, the bytes just written are
+// read again, which repeats the last `distance` bytes; doubling the copied
+// span keeps each memcpy free of overlap.
 inline void copy_match(std::uint8_t* to, std::size_t distance, std::size_t length) {
     const std::uint8_t* from = to - distance;
     if (distance >= 8) {
@@ -28,6 +35,31 @@ inline void copy_match(std::uint8_t* to, std::size_t distance, std::size_t lengt
     }
 }
 
+// The same copy in whole words, which may write up to kCopyOverrun - 1
+// bytes past the match's end; those bytes are overwritten by what follows.
+inline void copy_match_in_words(std::uint8_t* to, std::size_t distance, std::size_t length) {
+    const std::uint8_t* from = to - distance;
+    const std::uint8_t* const end = to + length;
+    if (distance >= 8) {
+        // Each word is read after the words it may depend on were written.
+        do {
+            std::memcpy(to, from, 8);
+            to += 8;
+            from += 8;
+        } while (to < end);
+        return;
+    }
+    if (distance == 1) {
+        const std::uint64_t word = *from * 0x0101010101010101ull;
+        do {
+            std::memcpy(to, &word, 8);
+            to += 8;
+        } while (to < end);
+        return;
+    }
+    copy_match(to, distance, length);
+}
+
 // Takes `n` bits that are known to be in the buffer.
 inline std::uint32_t take_buffered_bits(BitReader& reader, unsigned n) {
     const auto value = static_cast<std::uint32_t>(reader.buffer & ((std::uint64_t{1} << n) - 1));
@@ -35,18 +67,61 @@ inline std::uint32_t take_buffered_bits(BitReader& reader, unsigned n) {
     return value;
 }
 
-// The next symbol's meaning through the lookup table, falling back to the
-// bit-at-a-time decoder for long codes and for patterns without a code.
-template <auto Meaning, int Bits>
-inline LookupEntry next_entry(BitReader& reader, const LookupTable<Bits>& lookup, const HuffmanTable& table) {
-    const LookupEntry entry = lookup.entry[reader.buffer & ((1u << Bits) - 1)];
-    if (entry.kind != SymbolKind::decode_slowly) {
-        drop_bits(reader, entry.code_bits);
-        return entry;
-    }
+inline LookupEntry peek_entry(const BitReader& reader, const auto& lookup) {
+    return lookup.entry[reader.buffer & lookup.mask()];
+}
+
+// A symbol whose code the table leaves to the bit-at-a-time decoder; reads
+// its own bits.
+template <auto Meaning>
+inline LookupEntry decode_slowly(BitReader& reader, const HuffmanTable& table) {
     const int symbol = decode_symbol(reader, table);
-    if (symbol < 0) return {0, 0, 0, SymbolKind::invalid};
+    if (symbol < 0) return make_entry(SymbolKind::invalid);
     return Meaning(symbol);
+}
+
+// The next symbol's meaning, with its code bits taken. Near the end of the
+// input the buffer may hold fewer bits than the code: that is running out.
+template <auto Meaning>
+inline LookupEntry next_entry(BitReader& reader, const auto& lookup, const HuffmanTable& table) {
+    const LookupEntry entry = peek_entry(reader, lookup);
+    if (entry.is(SymbolKind::decode_slowly)) return decode_slowly<Meaning>(reader, table);
+    if (entry.code_bits() > reader.count) return make_entry(SymbolKind::invalid);
+    drop_bits(reader, entry.code_bits());
+    return entry;
+}
+
+// Base plus extra bits, or false when the input ran out before them.
+inline bool take_extra(BitReader& reader, LookupEntry entry, std::size_t& value) {
+    if (entry.extra() > reader.count) return false;
+    value = entry.value() + take_buffered_bits(reader, entry.extra());
+    return true;
+}
+
+// Symbol by symbol through the lookup tables, every bound checked: the end
+// of a block near the end of the input or of the output.
+int inflate_codes_careful(InflateState& state, const BlockCodes& codes) {
+    BitReader& reader = state.reader;
+    for (;;) {
+        refill(reader);
+        const LookupEntry literal = next_entry<literal_symbol_meaning>(reader, codes.literal_lookup, codes.literals);
+        if (literal.is(SymbolKind::literal)) {
+            if (state.written == state.capacity) return -1;
+            state.output[state.written++] = static_cast<std::uint8_t>(literal.value());
+            continue;
+        }
+        if (literal.is(SymbolKind::end_of_block)) return 0;
+        std::size_t length = 0;
+        if (!literal.is(SymbolKind::match) || !take_extra(reader, literal, length)) return -1;
+        // The length code and its extra bits took at most 20 of the 56 bits.
+        const LookupEntry distance_entry =
+            next_entry<distance_symbol_meaning>(reader, codes.distance_lookup, codes.distances);
+        std::size_t distance = 0;
+        if (!distance_entry.is(SymbolKind::match) || !take_extra(reader, distance_entry, distance)) return -1;
+        if (distance > state.written || length > state.capacity - state.written) return -1;
+        copy_match(state.output + state.written, distance, length);
+        state.written += length;
+    }
 }
 
 }  // namespace
@@ -84,31 +159,61 @@ int inflate_codes(InflateState& state, const HuffmanTable& literals, const Huffm
 
 int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
     BitReader& reader = state.reader;
-    // One refill gives 56 bits, enough for the longest length code, its extra
-    // bits, distance code and distance extra bits (15 + 5 + 15 + 13). With 258
-    // bytes of room no literal or match can overrun the output.
-    while (bytes_left(reader) >= 8 && state.capacity - state.written >= kMaxMatchLength) {
+    const LiteralLookup& literals = codes.literal_lookup;
+    std::uint8_t* const output = state.output;
+    std::size_t written = state.written;
+    // Bit budget: a refill leaves at least 56 bits. Up to three literals of
+    // at most 11 table bits each are taken from one refill; a match starts
+    // from a fresh refill and takes at most 15 + 5 + 15 + 13 = 48 bits.
+    while (bytes_left(reader) >= kFastInputBytes && state.capacity - written >= kFastOutputRoom) {
         refill_fast(reader);
-        const LookupEntry literal =
-            next_entry<literal_symbol_meaning>(reader, codes.literal_lookup, codes.literals);
-        if (literal.kind == SymbolKind::literal) {
-            state.output[state.written++] = static_cast<std::uint8_t>(literal.value);
-            continue;
+        LookupEntry entry = peek_entry(reader, literals);
+        if (entry.is(SymbolKind::literal)) {
+            drop_bits(reader, entry.code_bits());
+            output[written++] = static_cast<std::uint8_t>(entry.value());
+            entry = peek_entry(reader, literals);
+            if (entry.is(SymbolKind::literal)) {
+                drop_bits(reader, entry.code_bits());
+                output[written++] = static_cast<std::uint8_t>(entry.value());
+                entry = peek_entry(reader, literals);
+                if (entry.is(SymbolKind::literal)) {
+                    drop_bits(reader, entry.code_bits());
+                    output[written++] = static_cast<std::uint8_t>(entry.value());
+                    continue;
+                }
+            }
+            refill_fast(reader);  // the entry looked up stays valid: refilling only adds bits above
         }
-        if (literal.kind == SymbolKind::end_of_block) return 0;
-        if (literal.kind != SymbolKind::match) return -1;
+        if (entry.is(SymbolKind::decode_slowly)) {
+            entry = decode_slowly<literal_symbol_meaning>(reader, codes.literals);
+            if (entry.is(SymbolKind::literal)) {
+                output[written++] = static_cast<std::uint8_t>(entry.value());
+                continue;
+            }
+        } else {
+            drop_bits(reader, entry.code_bits());
+        }
+        if (entry.is(SymbolKind::end_of_block)) {
+            state.written = written;
+            return 0;
+        }
+        if (!entry.is(SymbolKind::match)) return -1;
 
-        const std::size_t length = literal.value + take_buffered_bits(reader, literal.extra);
-        const LookupEntry distance_entry =
-            next_entry<distance_symbol_meaning>(reader, codes.distance_lookup, codes.distances);
-        if (distance_entry.kind != SymbolKind::match) return -1;
-        const std::size_t distance = distance_entry.value + take_buffered_bits(reader, distance_entry.extra);
-        if (distance > state.written) return -1;
-
-        copy_match(state.output + state.written, distance, length);
-        state.written += length;
+        const std::size_t length = entry.value() + take_buffered_bits(reader, entry.extra());
+        LookupEntry distance_entry = peek_entry(reader, codes.distance_lookup);
+        if (distance_entry.is(SymbolKind::decode_slowly)) {
+            distance_entry = decode_slowly<distance_symbol_meaning>(reader, codes.distances);
+        } else {
+            drop_bits(reader, distance_entry.code_bits());
+        }
+        if (!distance_entry.is(SymbolKind::match)) return -1;
+        const std::size_t distance = distance_entry.value() + take_buffered_bits(reader, distance_entry.extra());
+        if (distance > written) return -1;
+        copy_match_in_words(output + written, distance, length);
+        written += length;
     }
-    return inflate_codes(state, codes.literals, codes.distances);
+    state.written = written;
+    return inflate_codes_careful(state, codes);
 }
 
 }  // namespace quobble
