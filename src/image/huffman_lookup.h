@@ -21,24 +21,32 @@ enum class SymbolKind : std::uint8_t {
     invalid,        // symbols 286, 287, and distance symbols 30, 31
 };
 
-// One entry in 32 bits, so that the hot loop loads a single word: code bits
-// in bits 0-7, extra bits in 8-11, the kind in 12-15 and the value in 16-31.
+// One entry in 32 bits, so that the hot loop loads a single word:
+// - bits 0-7: all the bits the entry takes, the code and a match's extra bits;
+// - bits 8-11: the code's own bits;
+// - bits 12-15: the kind;
+// - bits 16-30: the value, and bit 31 set for literals alone, so that the
+//   most common test is one of the sign.
 struct LookupEntry {
     std::uint32_t packed;
 
-    constexpr unsigned code_bits() const { return packed & 0xFFu; }
-    constexpr unsigned extra() const { return (packed >> 8) & 0xFu; }
+    constexpr unsigned total_bits() const { return packed & 0xFFu; }
+    constexpr unsigned code_bits() const { return (packed >> 8) & 0xFu; }
+    constexpr unsigned extra() const { return total_bits() - code_bits(); }
     constexpr SymbolKind kind() const { return static_cast<SymbolKind>((packed >> 12) & 0xFu); }
-    constexpr unsigned value() const { return packed >> 16; }
+    constexpr unsigned value() const { return (packed >> 16) & 0x7FFFu; }
+    constexpr bool is_literal() const { return static_cast<std::int32_t>(packed) < 0; }
     constexpr bool is(SymbolKind wanted) const { return kind() == wanted; }
 };
 
 constexpr LookupEntry make_entry(SymbolKind kind, unsigned value = 0, unsigned extra = 0, unsigned code_bits = 0) {
-    return {code_bits | (extra << 8) | (static_cast<unsigned>(kind) << 12) | (value << 16)};
+    const std::uint32_t literal_flag = kind == SymbolKind::literal ? 0x80000000u : 0u;
+    return {(code_bits + extra) | (code_bits << 8) | (static_cast<unsigned>(kind) << 12) | (value << 16) |
+            literal_flag};
 }
 
 constexpr LookupEntry with_code_bits(LookupEntry entry, unsigned code_bits) {
-    return {(entry.packed & ~0xFFu) | code_bits};
+    return make_entry(entry.kind(), entry.value(), entry.extra(), code_bits);
 }
 
 // Left without initialisers: every build fills exactly the entries its width

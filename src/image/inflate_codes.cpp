@@ -9,7 +9,7 @@ namespace {
 // input, and while two literals, the longest match and a word of overrun
 // from the match copy fit in the output.
 constexpr std::size_t kFastInputBytes = 16;
-constexpr std::size_t kCopyOverrun = 8;
+constexpr std::size_t kCopyOverrun = 16;
 constexpr std::size_t kFastOutputRoom = 2 + kMaxMatchLength + kCopyOverrun;
 
 // Copies a match of `length` bytes from `distance` bytes back, writing
@@ -35,18 +35,27 @@ inline void copy_match(std::uint8_t* to, std::size_t distance, std::size_t lengt
     }
 }
 
+// For a distance below 8, the largest multiple of it that fits in a word:
+// copying words that far back repeats the pattern.
+constexpr std::uint8_t kPatternStride[8] = {0, 8, 8, 6, 8, 5, 6, 7};
+
+inline void copy_word(std::uint8_t* to, const std::uint8_t* from) {
+    std::uint64_t word;
+    std::memcpy(&word, from, 8);
+    std::memcpy(to, &word, 8);
+}
+
 // The same copy in whole words, which may write up to kCopyOverrun - 1
 // bytes past the match's end; those bytes are overwritten by what follows.
 inline void copy_match_in_words(std::uint8_t* to, std::size_t distance, std::size_t length) {
     const std::uint8_t* from = to - distance;
-    const std::uint8_t* const end = to + length;
+    std::uint8_t* const end = to + length;
     if (distance >= 8) {
-        // Each word is read after the words it may depend on were written.
-        do {
-            std::memcpy(to, from, 8);
-            to += 8;
-            from += 8;
-        } while (to < end);
+        // Each word is read after the words it may depend on were written;
+        // two words cover most matches without a loop.
+        copy_word(to, from);
+        copy_word(to + 8, from + 8);
+        for (to += 16, from += 16; to < end; to += 8, from += 8) copy_word(to, from);
         return;
     }
     if (distance == 1) {
@@ -57,7 +66,11 @@ inline void copy_match_in_words(std::uint8_t* to, std::size_t distance, std::siz
         } while (to < end);
         return;
     }
-    copy_match(to, distance, length);
+    // The first word byte by byte; after it, every word read lies in bytes
+    // already final.
+    for (int i = 0; i < 8; ++i) to[i] = from[i];
+    const std::size_t stride = kPatternStride[distance];
+    for (to += stride; to < end; to += stride) copy_word(to, to - stride);
 }
 
 // Takes `n` bits that are known to be in the buffer.
@@ -158,27 +171,43 @@ int inflate_codes(InflateState& state, const HuffmanTable& literals, const Huffm
 }
 
 int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
-    BitReader& reader = state.reader;
+    // Local copies: byte stores to the output may alias anything reached
+    // through `state`, and would make the compiler reload the bit buffer
+    // after each one.
+    BitReader reader = state.reader;
     const LiteralLookup& literals = codes.literal_lookup;
-    std::uint8_t* const output = state.output;
-    std::size_t written = state.written;
+    const DistanceLookup& distances = codes.distance_lookup;
+    std::uint8_t* const start = state.output;
+    std::uint8_t* out = start + state.written;
+    // The fast loop runs while `out` is below this limit (never when the
+    // room is short from the start).
+    std::uint8_t* const output_limit = state.capacity - state.written >= kFastOutputRoom
+                                           ? start + (state.capacity - kFastOutputRoom + 1)
+                                           : out;
+    const auto finish = [&](int result) {
+        state.reader = reader;
+        state.written = static_cast<std::size_t>(out - start);
+        return result;
+    };
     // Bit budget: a refill leaves at least 56 bits. Up to three literals of
     // at most 11 table bits each are taken from one refill; a match starts
     // from a fresh refill and takes at most 15 + 5 + 15 + 13 = 48 bits.
-    while (bytes_left(reader) >= kFastInputBytes && state.capacity - written >= kFastOutputRoom) {
+    const std::uint8_t* const input_limit =
+        bytes_left(reader) >= kFastInputBytes ? reader.end - (kFastInputBytes - 1) : reader.next;
+    while (reader.next < input_limit && out < output_limit) {
         refill_fast(reader);
         LookupEntry entry = peek_entry(reader, literals);
-        if (entry.is(SymbolKind::literal)) {
-            drop_bits(reader, entry.code_bits());
-            output[written++] = static_cast<std::uint8_t>(entry.value());
+        if (entry.is_literal()) {
+            drop_bits(reader, entry.total_bits());
+            *out++ = static_cast<std::uint8_t>(entry.value());
             entry = peek_entry(reader, literals);
-            if (entry.is(SymbolKind::literal)) {
-                drop_bits(reader, entry.code_bits());
-                output[written++] = static_cast<std::uint8_t>(entry.value());
+            if (entry.is_literal()) {
+                drop_bits(reader, entry.total_bits());
+                *out++ = static_cast<std::uint8_t>(entry.value());
                 entry = peek_entry(reader, literals);
-                if (entry.is(SymbolKind::literal)) {
-                    drop_bits(reader, entry.code_bits());
-                    output[written++] = static_cast<std::uint8_t>(entry.value());
+                if (entry.is_literal()) {
+                    drop_bits(reader, entry.total_bits());
+                    *out++ = static_cast<std::uint8_t>(entry.value());
                     continue;
                 }
             }
@@ -186,33 +215,34 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
         }
         if (entry.is(SymbolKind::decode_slowly)) {
             entry = decode_slowly<literal_symbol_meaning>(reader, codes.literals);
-            if (entry.is(SymbolKind::literal)) {
-                output[written++] = static_cast<std::uint8_t>(entry.value());
+            if (entry.is_literal()) {
+                *out++ = static_cast<std::uint8_t>(entry.value());
                 continue;
             }
-        } else {
-            drop_bits(reader, entry.code_bits());
         }
-        if (entry.is(SymbolKind::end_of_block)) {
-            state.written = written;
-            return 0;
+        if (!entry.is(SymbolKind::match)) {
+            if (!entry.is(SymbolKind::end_of_block)) return finish(-1);
+            drop_bits(reader, entry.total_bits());
+            return finish(0);
         }
-        if (!entry.is(SymbolKind::match)) return -1;
+        // The code and its extra bits go in one step.
+        std::uint64_t taken = reader.buffer;
+        drop_bits(reader, entry.total_bits());
+        const std::size_t length =
+            entry.value() + ((taken & ((std::uint64_t{1} << entry.total_bits()) - 1)) >> entry.code_bits());
 
-        const std::size_t length = entry.value() + take_buffered_bits(reader, entry.extra());
-        LookupEntry distance_entry = peek_entry(reader, codes.distance_lookup);
-        if (distance_entry.is(SymbolKind::decode_slowly)) {
-            distance_entry = decode_slowly<distance_symbol_meaning>(reader, codes.distances);
-        } else {
-            drop_bits(reader, distance_entry.code_bits());
-        }
-        if (!distance_entry.is(SymbolKind::match)) return -1;
-        const std::size_t distance = distance_entry.value() + take_buffered_bits(reader, distance_entry.extra());
-        if (distance > written) return -1;
-        copy_match_in_words(output + written, distance, length);
-        written += length;
+        entry = peek_entry(reader, distances);
+        if (entry.is(SymbolKind::decode_slowly)) entry = decode_slowly<distance_symbol_meaning>(reader, codes.distances);
+        if (!entry.is(SymbolKind::match)) return finish(-1);
+        taken = reader.buffer;
+        drop_bits(reader, entry.total_bits());
+        const std::size_t distance =
+            entry.value() + ((taken & ((std::uint64_t{1} << entry.total_bits()) - 1)) >> entry.code_bits());
+        if (distance > static_cast<std::size_t>(out - start)) return finish(-1);
+        copy_match_in_words(out, distance, length);
+        out += length;
     }
-    state.written = written;
+    finish(0);
     return inflate_codes_careful(state, codes);
 }
 
