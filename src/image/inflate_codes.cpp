@@ -6,9 +6,9 @@ namespace quobble {
 namespace {
 
 // The fast loop runs while two refills of the bit buffer cannot read past the
-// input, and while two literals, the longest match and a word of overrun
+// input (each reads a word and moves on by up to 7 bytes), and while two literals, the longest match and a word of overrun
 // from the match copy fit in the output.
-constexpr std::size_t kFastInputBytes = 16;
+constexpr std::size_t kFastInputBytes = 24;
 constexpr std::size_t kCopyOverrun = 16;
 constexpr std::size_t kFastOutputRoom = 2 + kMaxMatchLength + kCopyOverrun;
 
@@ -192,11 +192,16 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
     // Bit budget: a refill leaves at least 56 bits. Up to three literals of
     // at most 11 table bits each are taken from one refill; a match starts
     // from a fresh refill and takes at most 15 + 5 + 15 + 13 = 48 bits.
+    // Input budget: a pass refills at most twice, each reading a word and
+    // using up to 7 bytes of it.
     const std::uint8_t* const input_limit =
         bytes_left(reader) >= kFastInputBytes ? reader.end - (kFastInputBytes - 1) : reader.next;
+    if (reader.next >= input_limit) return inflate_codes_careful(state, codes);
+    refill_fast(reader);
+    // The entry of the next symbol is looked up before the pass that uses
+    // it, so that the lookup overlaps the copy of the match before.
+    LookupEntry entry = peek_entry(reader, literals);
     while (reader.next < input_limit && out < output_limit) {
-        refill_fast(reader);
-        LookupEntry entry = peek_entry(reader, literals);
         if (entry.is_literal()) {
             drop_bits(reader, entry.total_bits());
             *out++ = static_cast<std::uint8_t>(entry.value());
@@ -208,6 +213,8 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
                 if (entry.is_literal()) {
                     drop_bits(reader, entry.total_bits());
                     *out++ = static_cast<std::uint8_t>(entry.value());
+                    refill_fast(reader);
+                    entry = peek_entry(reader, literals);
                     continue;
                 }
             }
@@ -217,6 +224,8 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
             entry = decode_slowly<literal_symbol_meaning>(reader, codes.literals);
             if (entry.is_literal()) {
                 *out++ = static_cast<std::uint8_t>(entry.value());
+                refill_fast(reader);
+                entry = peek_entry(reader, literals);
                 continue;
             }
         }
@@ -239,6 +248,8 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
         const std::size_t distance =
             entry.value() + ((taken & ((std::uint64_t{1} << entry.total_bits()) - 1)) >> entry.code_bits());
         if (distance > static_cast<std::size_t>(out - start)) return finish(-1);
+        refill_fast(reader);
+        entry = peek_entry(reader, literals);
         copy_match_in_words(out, distance, length);
         out += length;
     }
