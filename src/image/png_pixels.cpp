@@ -17,8 +17,10 @@ unsigned packed_sample(const std::uint8_t* row, std::size_t index, unsigned dept
     return (row[bit >> 3] >> shift) & ((1u << depth) - 1);
 }
 
+template <std::size_t KnownStep>
 void convert_grey(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                  std::size_t step) {
+                  std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     const unsigned depth = info.bit_depth;
     const bool keyed = info.key.grey;
     const unsigned key = info.key.grey_value;
@@ -44,8 +46,10 @@ void convert_grey(const PngInfo& info, const std::uint8_t* row, std::uint32_t* o
     }
 }
 
+template <std::size_t KnownStep>
 void convert_rgb(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                 std::size_t step) {
+                 std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     if (info.bit_depth == 16) {
         // The colour key is not applied to 16-bit RGB.
         for (std::size_t i = 0; i < count; ++i, out += step) {
@@ -62,8 +66,10 @@ void convert_rgb(const PngInfo& info, const std::uint8_t* row, std::uint32_t* ou
     }
 }
 
+template <std::size_t KnownStep>
 void convert_palette(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                     std::size_t step) {
+                     std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     if (info.bit_depth == 8) {
         for (std::size_t i = 0; i < count; ++i, out += step) *out = info.palette[row[i]];
         return;
@@ -71,8 +77,10 @@ void convert_palette(const PngInfo& info, const std::uint8_t* row, std::uint32_t
     for (std::size_t i = 0; i < count; ++i, out += step) *out = info.palette[packed_sample(row, i, info.bit_depth)];
 }
 
+template <std::size_t KnownStep>
 void convert_grey_alpha(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                        std::size_t step) {
+                        std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     const std::size_t sample_bytes = info.bit_depth / 8;  // 16-bit samples by their high byte
     for (std::size_t i = 0; i < count; ++i, out += step) {
         const std::uint8_t* p = row + 2 * sample_bytes * i;
@@ -80,12 +88,39 @@ void convert_grey_alpha(const PngInfo& info, const std::uint8_t* row, std::uint3
     }
 }
 
+template <std::size_t KnownStep>
 void convert_rgba(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                  std::size_t step) {
+                  std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     const std::size_t sample_bytes = info.bit_depth / 8;
     for (std::size_t i = 0; i < count; ++i, out += step) {
         const std::uint8_t* p = row + 4 * sample_bytes * i;
         *out = argb(p[3 * sample_bytes], p[0], p[sample_bytes], p[2 * sample_bytes]);
+    }
+}
+
+// `KnownStep` is 1 for a plain picture, whose rows are written to
+// consecutive pixels, so that those loops need no multiplication; 0 means
+// "given at run time" (the passes of an interlaced picture).
+template <std::size_t KnownStep>
+void convert_row_with(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                      std::size_t step) {
+    switch (static_cast<ColourType>(info.colour_type)) {
+        case ColourType::grey:
+            convert_grey<KnownStep>(info, row, out, count, step);
+            break;
+        case ColourType::rgb:
+            convert_rgb<KnownStep>(info, row, out, count, step);
+            break;
+        case ColourType::palette:
+            convert_palette<KnownStep>(info, row, out, count, step);
+            break;
+        case ColourType::grey_alpha:
+            convert_grey_alpha<KnownStep>(info, row, out, count, step);
+            break;
+        case ColourType::rgba:
+            convert_rgba<KnownStep>(info, row, out, count, step);
+            break;
     }
 }
 
@@ -110,22 +145,10 @@ int png_channels(std::uint8_t colour_type, std::uint8_t bit_depth) {
 
 void convert_png_row(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
                      std::size_t step) {
-    switch (static_cast<ColourType>(info.colour_type)) {
-        case ColourType::grey:
-            convert_grey(info, row, out, count, step);
-            break;
-        case ColourType::rgb:
-            convert_rgb(info, row, out, count, step);
-            break;
-        case ColourType::palette:
-            convert_palette(info, row, out, count, step);
-            break;
-        case ColourType::grey_alpha:
-            convert_grey_alpha(info, row, out, count, step);
-            break;
-        case ColourType::rgba:
-            convert_rgba(info, row, out, count, step);
-            break;
+    if (step == 1) {
+        convert_row_with<1>(info, row, out, count, step);
+    } else {
+        convert_row_with<0>(info, row, out, count, step);
     }
 }
 
