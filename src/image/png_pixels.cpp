@@ -10,11 +10,36 @@ std::uint32_t argb(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, 
     return (alpha << 24) | (red << 16) | (green << 8) | blue;
 }
 
-// Samples of 1, 2 or 4 bits, the leftmost in the most significant bits.
-unsigned packed_sample(const std::uint8_t* row, std::size_t index, unsigned depth) {
-    const std::size_t bit = index * depth;
-    const unsigned shift = 8 - depth - static_cast<unsigned>(bit & 7);
-    return (row[bit >> 3] >> shift) & ((1u << depth) - 1);
+// Samples of 1, 2 or 4 bits, the leftmost in the most significant bits,
+// each looked up in `colours`: a byte at a time, one shift per sample.
+template <unsigned Depth, std::size_t KnownStep>
+void convert_packed(const std::uint32_t* colours, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                    std::size_t step) {
+    constexpr unsigned kPerByte = 8 / Depth;
+    constexpr unsigned kMask = (1u << Depth) - 1;
+    // Whole bytes first, with a fixed count of samples each.
+    const std::size_t whole = count / kPerByte;
+    for (std::size_t b = 0; b < whole; ++b, out += kPerByte * step) {
+        const unsigned byte = row[b];
+        for (unsigned n = 0; n < kPerByte; ++n) out[n * step] = colours[(byte >> (8 - Depth * (n + 1))) & kMask];
+    }
+    for (unsigned n = 0; n < count % kPerByte; ++n, out += step) {
+        *out = colours[(row[whole] >> (8 - Depth * (n + 1))) & kMask];
+    }
+}
+
+template <std::size_t KnownStep>
+void convert_packed_depth(unsigned depth, const std::uint32_t* colours, const std::uint8_t* row, std::uint32_t* out,
+                          std::size_t count, std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
+    switch (depth) {
+        case 1:
+            return convert_packed<1, KnownStep>(colours, row, out, count, step);
+        case 2:
+            return convert_packed<2, KnownStep>(colours, row, out, count, step);
+        default:
+            return convert_packed<4, KnownStep>(colours, row, out, count, step);
+    }
 }
 
 template <std::size_t KnownStep>
@@ -37,13 +62,16 @@ void convert_grey(const PngInfo& info, const std::uint8_t* row, std::uint32_t* o
         }
         return;
     }
-    // Low depths spread over 0..255; the key is compared after the same scaling.
+    // Low depths spread over 0..255; the key is compared after the same
+    // scaling. At most 16 levels: their colours are worked out once.
     const unsigned top = (1u << depth) - 1;
     const unsigned scaled_key = key * 255 / top;
-    for (std::size_t i = 0; i < count; ++i, out += step) {
-        const unsigned value = packed_sample(row, i, depth) * 255 / top;
-        *out = keyed && value == scaled_key ? kTransparent : kOpaque + value * 0x010101u;
+    std::uint32_t colours[16];
+    for (unsigned level = 0; level <= top; ++level) {
+        const unsigned value = level * 255 / top;
+        colours[level] = keyed && value == scaled_key ? kTransparent : kOpaque + value * 0x010101u;
     }
+    convert_packed_depth<KnownStep>(depth, colours, row, out, count, step);
 }
 
 template <std::size_t KnownStep>
@@ -74,7 +102,7 @@ void convert_palette(const PngInfo& info, const std::uint8_t* row, std::uint32_t
         for (std::size_t i = 0; i < count; ++i, out += step) *out = info.palette[row[i]];
         return;
     }
-    for (std::size_t i = 0; i < count; ++i, out += step) *out = info.palette[packed_sample(row, i, info.bit_depth)];
+    convert_packed_depth<KnownStep>(info.bit_depth, info.palette, row, out, count, step);
 }
 
 template <std::size_t KnownStep>
