@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config g++ clang libclang-rt-14-dev
   libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libpng-dev
+  libdeflate-dev libspng-dev libstb-dev
   python3 librsvg2-bin sox libsox-fmt-all espeak-ng flite festival festvox-us-slt-hts
   openmpt123 libopenmpt-dev xvfb xauth xdotool imagemagick openbox wmctrl
 )

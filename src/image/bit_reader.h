@@ -18,6 +18,10 @@ struct BitReader {
     bool exhausted = false;              // a read wanted bits the input does not hold
 };
 
+inline std::size_t bytes_left(const BitReader& reader) {
+    return static_cast<std::size_t>(reader.end - reader.next);
+}
+
 // Makes sure at least `wanted` (at most 57) bits are buffered, a byte at a time.
 inline bool need_bits(BitReader& reader, unsigned wanted) {
     while (reader.count < wanted) {
@@ -58,16 +62,26 @@ inline void refill_fast(BitReader& reader) {
     reader.count |= 56;
 }
 
+// Tops the buffer up to at least 56 bits, or to all that is left of the input
+// near its end. Unlike need_bits it records nothing: a decoder that finds too
+// few bits for the code it looked up fails on its own.
+inline void refill(BitReader& reader) {
+    if (bytes_left(reader) >= 8) {
+        refill_fast(reader);
+        return;
+    }
+    while (reader.count <= 56 && reader.next != reader.end) {
+        reader.buffer |= std::uint64_t{*reader.next++} << reader.count;
+        reader.count += 8;
+    }
+}
+
 // Drops the bits of a partly read byte and hands the whole bytes still in the
 // buffer back to the input, so that byte-wise reading resumes right after them.
 inline void align_to_byte(BitReader& reader) {
     reader.next -= reader.count / 8;
     reader.buffer = 0;
     reader.count = 0;
-}
-
-inline std::size_t bytes_left(const BitReader& reader) {
-    return static_cast<std::size_t>(reader.end - reader.next);
 }
 
 }  // namespace quobble

@@ -16,11 +16,25 @@ bool acceptable_code(int build_result, const HuffmanTable& table, int symbols) {
     return build_result == 0 || symbols - table.count[0] == 1;
 }
 
-// Decodes the run-length coded lengths of both codes into `lengths`.
-bool read_code_lengths(BitReader& reader, const HuffmanTable& length_code, std::uint8_t* lengths, int total) {
+// The next code-length symbol through the lookup table; -1 when the input
+// runs out. The code-length code is complete and at most 7 bits long, so
+// every pattern has an entry; slow entries are handled all the same.
+int decode_length_symbol(BitReader& reader, const CodeLengthLookup& lookup, const HuffmanTable& length_code) {
+    refill(reader);
+    const LookupEntry entry = lookup.entry[reader.buffer & lookup.mask()];
+    if (entry.is(SymbolKind::decode_slowly)) return decode_symbol(reader, length_code);
+    if (entry.code_bits() > reader.count) return -1;
+    drop_bits(reader, entry.code_bits());
+    return static_cast<int>(entry.value());
+}
+
+// Decodes the run-length coded lengths of both codes into `lengths`;
+// `next_symbol` reads one symbol of the code-length code (-1 on failure).
+template <typename NextSymbol>
+bool read_code_lengths(BitReader& reader, NextSymbol next_symbol, std::uint8_t* lengths, int total) {
     int index = 0;
     while (index < total) {
-        const int symbol = decode_symbol(reader, length_code);
+        const int symbol = next_symbol();
         if (symbol < 0) return false;
         if (symbol < kRepeatPrevious) {
             lengths[index++] = static_cast<std::uint8_t>(symbol);
@@ -44,6 +58,20 @@ bool read_code_lengths(BitReader& reader, const HuffmanTable& length_code, std::
     return true;
 }
 
+// Reads the code lengths of both codes, with the code-length code built
+// from `length_code_lengths`.
+bool read_both_code_lengths(BitReader& reader, const std::uint8_t* length_code_lengths, std::uint8_t* lengths,
+                            int total, LengthReading reading) {
+    HuffmanTable length_code;
+    if (build_huffman_table(length_code, length_code_lengths, kCodeLengthCodes) != 0) return false;
+    if (reading == LengthReading::bitwise) {
+        return read_code_lengths(reader, [&] { return decode_symbol(reader, length_code); }, lengths, total);
+    }
+    CodeLengthLookup lookup;
+    build_lookup(lookup, length_code, code_length_symbol_meaning);
+    return read_code_lengths(reader, [&] { return decode_length_symbol(reader, lookup, length_code); }, lengths, total);
+}
+
 }  // namespace
 
 bool copy_stored_block(InflateState& state) {
@@ -64,7 +92,7 @@ bool copy_stored_block(InflateState& state) {
     return true;
 }
 
-bool read_dynamic_codes(BitReader& reader, BlockCodes& codes) {
+bool read_dynamic_codes(BitReader& reader, BlockCodes& codes, LengthReading reading) {
     const int literal_count = static_cast<int>(read_bits(reader, 5)) + 257;
     const int distance_count = static_cast<int>(read_bits(reader, 5)) + 1;
     const int length_code_count = static_cast<int>(read_bits(reader, 4)) + 4;
@@ -73,17 +101,17 @@ bool read_dynamic_codes(BitReader& reader, BlockCodes& codes) {
 
     // The code-length code: three bits per length, listed in a fixed order
     // that puts the rarely used lengths last; the unlisted ones are 0.
-    std::uint8_t lengths[kMaxSymbols] = {};
+    std::uint8_t length_code_lengths[kCodeLengthCodes] = {};
     for (int i = 0; i < length_code_count; ++i) {
-        lengths[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(read_bits(reader, 3));
+        length_code_lengths[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(read_bits(reader, 3));
     }
     if (reader.exhausted) return false;
-    HuffmanTable length_code;
-    if (build_huffman_table(length_code, lengths, kCodeLengthCodes) != 0) return false;
 
     // A repeat may run from the literal/length lengths on into the distance
     // lengths, so both are read as one sequence.
-    if (!read_code_lengths(reader, length_code, lengths, literal_count + distance_count)) return false;
+    std::uint8_t lengths[kMaxLiteralCodes + kMaxDistanceCodes];
+    if (!read_both_code_lengths(reader, length_code_lengths, lengths, literal_count + distance_count, reading))
+        return false;
     if (lengths[kEndOfBlock] == 0) return false;
 
     const int literal_result = build_huffman_table(codes.literals, lengths, literal_count);

@@ -10,9 +10,14 @@ namespace quobble {
 // the input or the output is too short.
 bool copy_stored_block(InflateState& state);
 
+// How the code lengths of a dynamic block are read: through a lookup table
+// of the code-length code, or a bit at a time (the plain form, kept for the
+// reference decoder).
+enum class LengthReading { with_lookup, bitwise };
+
 // Reads a dynamic block's code lengths and builds its two codes into
 // `codes.literals` and `codes.distances` (not the lookups). False when the
 // header is invalid or cut short.
-bool read_dynamic_codes(BitReader& reader, BlockCodes& codes);
+bool read_dynamic_codes(BitReader& reader, BlockCodes& codes, LengthReading reading);
 
 }  // namespace quobble

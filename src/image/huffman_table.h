@@ -14,7 +14,9 @@ inline constexpr int kMaxSymbols = 320;
 
 struct HuffmanTable {
     std::int16_t count[kMaxCodeBits + 1] = {};  // count[n]: symbols with an n-bit code; count[0]: unused symbols
-    std::int16_t symbol[kMaxSymbols] = {};      // by code length, then by symbol value
+    // By code length, then by symbol value. Only the entries a build writes
+    // are ever read, so a table made per block is not cleared first.
+    std::int16_t symbol[kMaxSymbols];
 };
 
 // Builds `table` from `lengths[0..symbols)`. Returns 0 for a complete code (or

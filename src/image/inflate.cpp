@@ -10,7 +10,7 @@ namespace {
 // code has 30 five-bit codes: the patterns of symbols 30 and 31 match
 // nothing.
 constexpr BlockCodes make_fixed_codes() {
-    BlockCodes codes;
+    BlockCodes codes{};  // a constant may hold no unset bytes, unused table rows included
     std::uint8_t lengths[kFixedLiteralCodes] = {};
     for (int symbol = 0; symbol < kFixedLiteralCodes; ++symbol) lengths[symbol] = fixed_literal_code_length(symbol);
     build_huffman_table(codes.literals, lengths, kFixedLiteralCodes);
@@ -60,7 +60,8 @@ std::int64_t inflate_stream(const std::uint8_t* input, std::size_t input_length,
                 break;
             case BlockType::dynamic: {
                 BlockCodes codes;
-                if (!read_dynamic_codes(state.reader, codes)) return -1;
+                const LengthReading reading = with_lookups ? LengthReading::with_lookup : LengthReading::bitwise;
+                if (!read_dynamic_codes(state.reader, codes, reading)) return -1;
                 if (with_lookups) build_block_lookups(codes);
                 if (decode_block(state, codes, with_lookups) != 0) return -1;
                 break;

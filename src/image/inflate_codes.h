@@ -19,7 +19,8 @@ struct InflateState {
     std::size_t capacity = 0;
 };
 
-// The two codes of a block, in both forms.
+// The two codes of a block, in both forms. A dynamic block's codes are made
+// on the stack without clearing: each build writes what is read later.
 struct BlockCodes {
     HuffmanTable literals;
     HuffmanTable distances;
@@ -37,8 +38,10 @@ constexpr void build_block_lookups(BlockCodes& codes) {
 // the end of the block, -1 on any error.
 int inflate_codes(InflateState& state, const HuffmanTable& literals, const HuffmanTable& distances);
 
-// The same result as inflate_codes, through the lookup tables. Near the end of
-// the input or the output it hands the rest of the block to inflate_codes.
+// The same result as inflate_codes, through the lookup tables: several
+// literals per refill of the bit buffer and matches copied a word at a time
+// while input and output have room to spare, then symbol by symbol with exact
+// bounds checks near their ends.
 int inflate_codes_fast(InflateState& state, const BlockCodes& codes);
 
 }  // namespace quobble

@@ -86,7 +86,7 @@ bool inflate_picture_data(const std::uint8_t* file, std::size_t length, const Pn
     const std::uint8_t* compressed = info.first_idat;
     std::uint8_t* joined = nullptr;
     if (info.idat_chunks > 1) {
-        joined = static_cast<std::uint8_t*>(alloc_zeroed(info.compressed_size));
+        joined = static_cast<std::uint8_t*>(alloc_unfilled(info.compressed_size));
         if (!joined) return false;
         gather_idat_data(file, length, joined);
         compressed = joined;
@@ -105,8 +105,10 @@ std::uint32_t* decode_png(const std::uint8_t* bytes, std::size_t length, std::in
 
     const RowLayout layout = row_layout(info);
     const std::size_t data_size = inflated_size(info, layout);
-    auto* data = static_cast<std::uint8_t*>(alloc_zeroed(data_size));
-    auto* pixels = static_cast<std::uint32_t*>(alloc_zeroed(std::size_t{info.width} * info.height * 4));
+    // Neither buffer is cleared: a successful inflate fills the data exactly,
+    // and the passes together write every pixel once.
+    auto* data = static_cast<std::uint8_t*>(alloc_unfilled(data_size));
+    auto* pixels = static_cast<std::uint32_t*>(alloc_unfilled(std::size_t{info.width} * info.height * 4));
     if (!data || !pixels || !inflate_picture_data(bytes, length, info, data, data_size)) {
         free_block(data);
         free_block(pixels);

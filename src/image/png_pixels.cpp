@@ -10,15 +10,42 @@ std::uint32_t argb(std::uint32_t alpha, std::uint32_t red, std::uint32_t green, 
     return (alpha << 24) | (red << 16) | (green << 8) | blue;
 }
 
-// Samples of 1, 2 or 4 bits, the leftmost in the most significant bits.
-unsigned packed_sample(const std::uint8_t* row, std::size_t index, unsigned depth) {
-    const std::size_t bit = index * depth;
-    const unsigned shift = 8 - depth - static_cast<unsigned>(bit & 7);
-    return (row[bit >> 3] >> shift) & ((1u << depth) - 1);
+// Samples of 1, 2 or 4 bits, the leftmost in the most significant bits,
+// each looked up in `colours`: a byte at a time, one shift per sample.
+template <unsigned Depth, std::size_t KnownStep>
+void convert_packed(const std::uint32_t* colours, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                    std::size_t step) {
+    constexpr unsigned kPerByte = 8 / Depth;
+    constexpr unsigned kMask = (1u << Depth) - 1;
+    // Whole bytes first, with a fixed count of samples each.
+    const std::size_t whole = count / kPerByte;
+    for (std::size_t b = 0; b < whole; ++b, out += kPerByte * step) {
+        const unsigned byte = row[b];
+        for (unsigned n = 0; n < kPerByte; ++n) out[n * step] = colours[(byte >> (8 - Depth * (n + 1))) & kMask];
+    }
+    for (unsigned n = 0; n < count % kPerByte; ++n, out += step) {
+        *out = colours[(row[whole] >> (8 - Depth * (n + 1))) & kMask];
+    }
 }
 
+template <std::size_t KnownStep>
+void convert_packed_depth(unsigned depth, const std::uint32_t* colours, const std::uint8_t* row, std::uint32_t* out,
+                          std::size_t count, std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
+    switch (depth) {
+        case 1:
+            return convert_packed<1, KnownStep>(colours, row, out, count, step);
+        case 2:
+            return convert_packed<2, KnownStep>(colours, row, out, count, step);
+        default:
+            return convert_packed<4, KnownStep>(colours, row, out, count, step);
+    }
+}
+
+template <std::size_t KnownStep>
 void convert_grey(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                  std::size_t step) {
+                  std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     const unsigned depth = info.bit_depth;
     const bool keyed = info.key.grey;
     const unsigned key = info.key.grey_value;
@@ -35,17 +62,22 @@ void convert_grey(const PngInfo& info, const std::uint8_t* row, std::uint32_t* o
         }
         return;
     }
-    // Low depths spread over 0..255; the key is compared after the same scaling.
+    // Low depths spread over 0..255; the key is compared after the same
+    // scaling. At most 16 levels: their colours are worked out once.
     const unsigned top = (1u << depth) - 1;
     const unsigned scaled_key = key * 255 / top;
-    for (std::size_t i = 0; i < count; ++i, out += step) {
-        const unsigned value = packed_sample(row, i, depth) * 255 / top;
-        *out = keyed && value == scaled_key ? kTransparent : kOpaque + value * 0x010101u;
+    std::uint32_t colours[16];
+    for (unsigned level = 0; level <= top; ++level) {
+        const unsigned value = level * 255 / top;
+        colours[level] = keyed && value == scaled_key ? kTransparent : kOpaque + value * 0x010101u;
     }
+    convert_packed_depth<KnownStep>(depth, colours, row, out, count, step);
 }
 
+template <std::size_t KnownStep>
 void convert_rgb(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                 std::size_t step) {
+                 std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     if (info.bit_depth == 16) {
         // The colour key is not applied to 16-bit RGB.
         for (std::size_t i = 0; i < count; ++i, out += step) {
@@ -62,17 +94,21 @@ void convert_rgb(const PngInfo& info, const std::uint8_t* row, std::uint32_t* ou
     }
 }
 
+template <std::size_t KnownStep>
 void convert_palette(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                     std::size_t step) {
+                     std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     if (info.bit_depth == 8) {
         for (std::size_t i = 0; i < count; ++i, out += step) *out = info.palette[row[i]];
         return;
     }
-    for (std::size_t i = 0; i < count; ++i, out += step) *out = info.palette[packed_sample(row, i, info.bit_depth)];
+    convert_packed_depth<KnownStep>(info.bit_depth, info.palette, row, out, count, step);
 }
 
+template <std::size_t KnownStep>
 void convert_grey_alpha(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                        std::size_t step) {
+                        std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     const std::size_t sample_bytes = info.bit_depth / 8;  // 16-bit samples by their high byte
     for (std::size_t i = 0; i < count; ++i, out += step) {
         const std::uint8_t* p = row + 2 * sample_bytes * i;
@@ -80,12 +116,39 @@ void convert_grey_alpha(const PngInfo& info, const std::uint8_t* row, std::uint3
     }
 }
 
+template <std::size_t KnownStep>
 void convert_rgba(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                  std::size_t step) {
+                  std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
     const std::size_t sample_bytes = info.bit_depth / 8;
     for (std::size_t i = 0; i < count; ++i, out += step) {
         const std::uint8_t* p = row + 4 * sample_bytes * i;
         *out = argb(p[3 * sample_bytes], p[0], p[sample_bytes], p[2 * sample_bytes]);
+    }
+}
+
+// `KnownStep` is 1 for a plain picture, whose rows are written to
+// consecutive pixels, so that those loops need no multiplication; 0 means
+// "given at run time" (the passes of an interlaced picture).
+template <std::size_t KnownStep>
+void convert_row_with(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
+                      std::size_t step) {
+    switch (static_cast<ColourType>(info.colour_type)) {
+        case ColourType::grey:
+            convert_grey<KnownStep>(info, row, out, count, step);
+            break;
+        case ColourType::rgb:
+            convert_rgb<KnownStep>(info, row, out, count, step);
+            break;
+        case ColourType::palette:
+            convert_palette<KnownStep>(info, row, out, count, step);
+            break;
+        case ColourType::grey_alpha:
+            convert_grey_alpha<KnownStep>(info, row, out, count, step);
+            break;
+        case ColourType::rgba:
+            convert_rgba<KnownStep>(info, row, out, count, step);
+            break;
     }
 }
 
@@ -110,22 +173,10 @@ int png_channels(std::uint8_t colour_type, std::uint8_t bit_depth) {
 
 void convert_png_row(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
                      std::size_t step) {
-    switch (static_cast<ColourType>(info.colour_type)) {
-        case ColourType::grey:
-            convert_grey(info, row, out, count, step);
-            break;
-        case ColourType::rgb:
-            convert_rgb(info, row, out, count, step);
-            break;
-        case ColourType::palette:
-            convert_palette(info, row, out, count, step);
-            break;
-        case ColourType::grey_alpha:
-            convert_grey_alpha(info, row, out, count, step);
-            break;
-        case ColourType::rgba:
-            convert_rgba(info, row, out, count, step);
-            break;
+    if (step == 1) {
+        convert_row_with<1>(info, row, out, count, step);
+    } else {
+        convert_row_with<0>(info, row, out, count, step);
     }
 }
 
