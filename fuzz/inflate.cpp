@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t bitwise_result = quobble::inflate_zlib_bitwise(input.data(), size, bitwise.get(), kCapacity);
     require(fast_result == bitwise_result);
     require(fast_result >= -1 && fast_result <= static_cast<std::int64_t>(kCapacity));
+    // A failure always names its fault, and the named call gives the same result.
+    const quobble::InflateResult named = quobble::inflate_zlib_explained(input.data(), size, fast.get(), kCapacity);
+    require(named.written == fast_result);
+    require((named.error != quobble::InflateError::None) == (fast_result < 0));
     if (fast_result <= 0) return 0;
 
     const auto written = static_cast<std::size_t>(fast_result);

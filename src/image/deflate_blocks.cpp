@@ -5,6 +5,11 @@
 namespace quobble {
 namespace {
 
+bool refuse(InflateState& state, InflateError error) {
+    fail(state, error);
+    return false;
+}
+
 // Symbols of the code-length alphabet above 15 repeat a length.
 constexpr int kRepeatPrevious = 16;  // the previous length 3-6 times (2 extra bits)
 constexpr int kRepeatZeroShort = 17; // zero 3-10 times (3 extra bits)
@@ -23,7 +28,10 @@ int decode_length_symbol(BitReader& reader, const CodeLengthLookup& lookup, cons
     refill(reader);
     const LookupEntry entry = lookup.entry[reader.buffer & lookup.mask()];
     if (entry.is(SymbolKind::decode_slowly)) return decode_symbol(reader, length_code);
-    if (entry.code_bits() > reader.count) return -1;
+    if (entry.code_bits() > reader.count) {
+        reader.exhausted = true;
+        return -1;
+    }
     drop_bits(reader, entry.code_bits());
     return static_cast<int>(entry.value());
 }
@@ -31,11 +39,12 @@ int decode_length_symbol(BitReader& reader, const CodeLengthLookup& lookup, cons
 // Decodes the run-length coded lengths of both codes into `lengths`;
 // `next_symbol` reads one symbol of the code-length code (-1 on failure).
 template <typename NextSymbol>
-bool read_code_lengths(BitReader& reader, NextSymbol next_symbol, std::uint8_t* lengths, int total) {
+InflateError read_code_lengths(BitReader& reader, NextSymbol next_symbol, std::uint8_t* lengths, int total) {
     int index = 0;
     while (index < total) {
         const int symbol = next_symbol();
-        if (symbol < 0) return false;
+        // The code-length code is complete, so only running out fails here.
+        if (symbol < 0) return InflateError::InputEnded;
         if (symbol < kRepeatPrevious) {
             lengths[index++] = static_cast<std::uint8_t>(symbol);
             continue;
@@ -43,7 +52,7 @@ bool read_code_lengths(BitReader& reader, NextSymbol next_symbol, std::uint8_t* 
         std::uint8_t repeated = 0;
         std::uint32_t times = 0;
         if (symbol == kRepeatPrevious) {
-            if (index == 0) return false;
+            if (index == 0) return InflateError::BadCodeLengths;
             repeated = lengths[index - 1];
             times = 3 + read_bits(reader, 2);
         } else if (symbol == kRepeatZeroShort) {
@@ -51,19 +60,22 @@ bool read_code_lengths(BitReader& reader, NextSymbol next_symbol, std::uint8_t* 
         } else {
             times = 11 + read_bits(reader, 7);
         }
-        if (reader.exhausted) return false;
-        if (times > static_cast<std::uint32_t>(total - index)) return false;
+        if (reader.exhausted) return InflateError::InputEnded;
+        if (times > static_cast<std::uint32_t>(total - index)) return InflateError::BadCodeLengths;
         for (; times > 0; --times) lengths[index++] = repeated;
     }
-    return true;
+    return InflateError::None;
 }
 
 // Reads the code lengths of both codes, with the code-length code built
 // from `length_code_lengths`.
-bool read_both_code_lengths(BitReader& reader, const std::uint8_t* length_code_lengths, std::uint8_t* lengths,
-                            int total, LengthReading reading) {
+InflateError read_both_code_lengths(BitReader& reader, const std::uint8_t* length_code_lengths,
+                                    std::uint8_t* lengths, int total, LengthReading reading) {
     HuffmanTable length_code;
-    if (build_huffman_table(length_code, length_code_lengths, kCodeLengthCodes) != 0) return false;
+    // It must be complete; an empty one decodes nothing.
+    if (build_huffman_table(length_code, length_code_lengths, kCodeLengthCodes) != 0 ||
+        length_code.count[0] == kCodeLengthCodes)
+        return InflateError::BadCodeLengthCode;
     if (reading == LengthReading::bitwise) {
         return read_code_lengths(reader, [&] { return decode_symbol(reader, length_code); }, lengths, total);
     }
@@ -78,12 +90,13 @@ bool copy_stored_block(InflateState& state) {
     // LEN and NLEN start at the next byte boundary.
     BitReader& reader = state.reader;
     align_to_byte(reader);
-    if (bytes_left(reader) < 4) return false;
+    if (bytes_left(reader) < 4) return refuse(state, InflateError::InputEnded);
     const unsigned length = reader.next[0] | (reader.next[1] << 8);
     const unsigned ones_complement = reader.next[2] | (reader.next[3] << 8);
     reader.next += 4;
-    if (length != (~ones_complement & 0xFFFFu)) return false;
-    if (bytes_left(reader) < length || state.capacity - state.written < length) return false;
+    if (length != (~ones_complement & 0xFFFFu)) return refuse(state, InflateError::StoredLengthMismatch);
+    if (bytes_left(reader) < length) return refuse(state, InflateError::InputEnded);
+    if (state.capacity - state.written < length) return refuse(state, InflateError::OutputFull);
     // An empty block may come with no output buffer at all; memcpy must not
     // see a null pointer even for zero bytes.
     if (length > 0) std::memcpy(state.output + state.written, reader.next, length);
@@ -92,12 +105,12 @@ bool copy_stored_block(InflateState& state) {
     return true;
 }
 
-bool read_dynamic_codes(BitReader& reader, BlockCodes& codes, LengthReading reading) {
+InflateError read_dynamic_codes(BitReader& reader, BlockCodes& codes, LengthReading reading) {
     const int literal_count = static_cast<int>(read_bits(reader, 5)) + 257;
     const int distance_count = static_cast<int>(read_bits(reader, 5)) + 1;
     const int length_code_count = static_cast<int>(read_bits(reader, 4)) + 4;
-    if (reader.exhausted) return false;
-    if (literal_count > kMaxLiteralCodes || distance_count > kMaxDistanceCodes) return false;
+    if (reader.exhausted) return InflateError::InputEnded;
+    if (literal_count > kMaxLiteralCodes || distance_count > kMaxDistanceCodes) return InflateError::TooManyCodes;
 
     // The code-length code: three bits per length, listed in a fixed order
     // that puts the rarely used lengths last; the unlisted ones are 0.
@@ -105,19 +118,21 @@ bool read_dynamic_codes(BitReader& reader, BlockCodes& codes, LengthReading read
     for (int i = 0; i < length_code_count; ++i) {
         length_code_lengths[kCodeLengthOrder[i]] = static_cast<std::uint8_t>(read_bits(reader, 3));
     }
-    if (reader.exhausted) return false;
+    if (reader.exhausted) return InflateError::InputEnded;
 
     // A repeat may run from the literal/length lengths on into the distance
     // lengths, so both are read as one sequence.
     std::uint8_t lengths[kMaxLiteralCodes + kMaxDistanceCodes];
-    if (!read_both_code_lengths(reader, length_code_lengths, lengths, literal_count + distance_count, reading))
-        return false;
-    if (lengths[kEndOfBlock] == 0) return false;
+    const InflateError read =
+        read_both_code_lengths(reader, length_code_lengths, lengths, literal_count + distance_count, reading);
+    if (read != InflateError::None) return read;
+    if (lengths[kEndOfBlock] == 0) return InflateError::NoEndOfBlockCode;
 
     const int literal_result = build_huffman_table(codes.literals, lengths, literal_count);
-    if (!acceptable_code(literal_result, codes.literals, literal_count)) return false;
+    if (!acceptable_code(literal_result, codes.literals, literal_count)) return InflateError::BadLiteralCode;
     const int distance_result = build_huffman_table(codes.distances, lengths + literal_count, distance_count);
-    return acceptable_code(distance_result, codes.distances, distance_count);
+    if (!acceptable_code(distance_result, codes.distances, distance_count)) return InflateError::BadDistanceCode;
+    return InflateError::None;
 }
 
 }  // namespace quobble

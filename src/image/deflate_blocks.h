@@ -6,8 +6,8 @@
 
 namespace quobble {
 
-// Copies a stored block into the output. False when its lengths disagree or
-// the input or the output is too short.
+// Copies a stored block into the output. False, with the error recorded,
+// when its lengths disagree or the input or the output is too short.
 bool copy_stored_block(InflateState& state);
 
 // How the code lengths of a dynamic block are read: through a lookup table
@@ -16,8 +16,8 @@ bool copy_stored_block(InflateState& state);
 enum class LengthReading { with_lookup, bitwise };
 
 // Reads a dynamic block's code lengths and builds its two codes into
-// `codes.literals` and `codes.distances` (not the lookups). False when the
-// header is invalid or cut short.
-bool read_dynamic_codes(BitReader& reader, BlockCodes& codes, LengthReading reading);
+// `codes.literals` and `codes.distances` (not the lookups). Says what is
+// wrong when the header is invalid or cut short.
+InflateError read_dynamic_codes(BitReader& reader, BlockCodes& codes, LengthReading reading);
 
 }  // namespace quobble

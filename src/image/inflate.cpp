@@ -37,52 +37,84 @@ int decode_block(InflateState& state, const BlockCodes& codes, bool with_lookups
     return inflate_codes(state, codes.literals, codes.distances);
 }
 
-std::int64_t inflate_stream(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
-                            std::size_t capacity, bool with_lookups) {
-    if (!valid_zlib_header(input, input_length)) return -1;
+InflateResult inflate_stream(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
+                             std::size_t capacity, bool with_lookups) {
+    if (!valid_zlib_header(input, input_length)) return {-1, InflateError::BadHeader};
     InflateState state;
     state.reader.next = input + 2;
     state.reader.end = input + input_length;
     state.output = output;
     state.capacity = capacity;
+    const auto failed = [&] { return InflateResult{-1, state.error}; };
 
     bool last = false;
     while (!last) {
         last = read_bits(state.reader, 1) != 0;
         const auto type = static_cast<BlockType>(read_bits(state.reader, 2));
-        if (state.reader.exhausted) return -1;
+        if (state.reader.exhausted) return {-1, InflateError::InputEnded};
         switch (type) {
             case BlockType::stored:
-                if (!copy_stored_block(state)) return -1;
+                if (!copy_stored_block(state)) return failed();
                 break;
             case BlockType::fixed:
-                if (decode_block(state, kFixedCodes, with_lookups) != 0) return -1;
+                if (decode_block(state, kFixedCodes, with_lookups) != 0) return failed();
                 break;
             case BlockType::dynamic: {
                 BlockCodes codes;
                 const LengthReading reading = with_lookups ? LengthReading::with_lookup : LengthReading::bitwise;
-                if (!read_dynamic_codes(state.reader, codes, reading)) return -1;
+                const InflateError header = read_dynamic_codes(state.reader, codes, reading);
+                if (header != InflateError::None) return {-1, header};
                 if (with_lookups) build_block_lookups(codes);
-                if (decode_block(state, codes, with_lookups) != 0) return -1;
+                if (decode_block(state, codes, with_lookups) != 0) return failed();
                 break;
             }
             default:
-                return -1;  // block type 3 is reserved
+                return {-1, InflateError::ReservedBlockType};
         }
     }
-    return static_cast<std::int64_t>(state.written);
+    return {static_cast<std::int64_t>(state.written), InflateError::None};
 }
 
 }  // namespace
 
+const char* inflate_error_text(InflateError error) {
+    switch (error) {
+        case InflateError::None: return "no error";
+        case InflateError::BadHeader: return "not a zlib stream of deflate data";
+        case InflateError::InputEnded: return "the data ends too soon";
+        case InflateError::ReservedBlockType: return "reserved block type";
+        case InflateError::StoredLengthMismatch: return "stored block lengths disagree";
+        case InflateError::OutputFull: return "more data than the output holds";
+        case InflateError::TooManyCodes: return "too many codes";
+        case InflateError::BadCodeLengthCode: return "incomplete code-length code";
+        case InflateError::BadCodeLengths: return "bad repeat in the code lengths";
+        case InflateError::NoEndOfBlockCode: return "no end-of-block code";
+        case InflateError::BadLiteralCode: return "bad literal/length code";
+        case InflateError::BadDistanceCode: return "bad distance code";
+        case InflateError::InvalidSymbol: return "invalid code";
+        case InflateError::DistanceTooFar: return "distance too far back";
+    }
+    return "unknown error";
+}
+
+InflateResult inflate_zlib_explained(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
+                                     std::size_t capacity) {
+    return inflate_stream(input, input_length, output, capacity, true);
+}
+
+InflateResult inflate_zlib_bitwise_explained(const std::uint8_t* input, std::size_t input_length,
+                                             std::uint8_t* output, std::size_t capacity) {
+    return inflate_stream(input, input_length, output, capacity, false);
+}
+
 std::int64_t inflate_zlib(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
                           std::size_t capacity) {
-    return inflate_stream(input, input_length, output, capacity, true);
+    return inflate_stream(input, input_length, output, capacity, true).written;
 }
 
 std::int64_t inflate_zlib_bitwise(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
                                   std::size_t capacity) {
-    return inflate_stream(input, input_length, output, capacity, false);
+    return inflate_stream(input, input_length, output, capacity, false).written;
 }
 
 }  // namespace quobble

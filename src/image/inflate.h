@@ -13,6 +13,39 @@
 
 namespace quobble {
 
+// Why a stream did not inflate. Each names the first fault the decoder met.
+enum class InflateError : std::uint8_t {
+    None,
+    BadHeader,             // not 2 bytes of method 8 with a valid header check
+    InputEnded,            // the stream ends before its final block does
+    ReservedBlockType,     // block type 3
+    StoredLengthMismatch,  // a stored block's LEN and NLEN disagree
+    OutputFull,            // the data would write more than the capacity
+    TooManyCodes,          // more than 286 literal/length or 30 distance codes
+    BadCodeLengthCode,     // the code-length code is not complete
+    BadCodeLengths,        // a repeat with nothing before it, or past the last length
+    NoEndOfBlockCode,      // the literal/length code has no end-of-block symbol
+    BadLiteralCode,        // the literal/length code is over-subscribed or incomplete
+    BadDistanceCode,       // the distance code is over-subscribed or incomplete
+    InvalidSymbol,         // a pattern of no symbol, or symbol 286, 287, 30 or 31
+    DistanceTooFar,        // a match reaching back before the start of the output
+};
+
+// A short text for the error, such as "distance too far back".
+const char* inflate_error_text(InflateError error);
+
+struct InflateResult {
+    std::int64_t written = -1;  // bytes written, or -1 on any error
+    InflateError error = InflateError::None;
+};
+
+// Inflates and says why it failed.
+InflateResult inflate_zlib_explained(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
+                                     std::size_t capacity);
+// The same through the bitwise reference decoder.
+InflateResult inflate_zlib_bitwise_explained(const std::uint8_t* input, std::size_t input_length,
+                                             std::uint8_t* output, std::size_t capacity);
+
 // Returns the number of bytes written (0 or more), or -1 for any error,
 // including a stream that would write more than `capacity` bytes.
 std::int64_t inflate_zlib(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,

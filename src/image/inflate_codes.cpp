@@ -99,14 +99,20 @@ template <auto Meaning>
 inline LookupEntry next_entry(BitReader& reader, const auto& lookup, const HuffmanTable& table) {
     const LookupEntry entry = peek_entry(reader, lookup);
     if (entry.is(SymbolKind::decode_slowly)) return decode_slowly<Meaning>(reader, table);
-    if (entry.code_bits() > reader.count) return make_entry(SymbolKind::invalid);
+    if (entry.code_bits() > reader.count) {
+        reader.exhausted = true;
+        return make_entry(SymbolKind::invalid);
+    }
     drop_bits(reader, entry.code_bits());
     return entry;
 }
 
 // Base plus extra bits, or false when the input ran out before them.
 inline bool take_extra(BitReader& reader, LookupEntry entry, std::size_t& value) {
-    if (entry.extra() > reader.count) return false;
+    if (entry.extra() > reader.count) {
+        reader.exhausted = true;
+        return false;
+    }
     value = entry.value() + take_buffered_bits(reader, entry.extra());
     return true;
 }
@@ -119,19 +125,21 @@ int inflate_codes_careful(InflateState& state, const BlockCodes& codes) {
         refill(reader);
         const LookupEntry literal = next_entry<literal_symbol_meaning>(reader, codes.literal_lookup, codes.literals);
         if (literal.is(SymbolKind::literal)) {
-            if (state.written == state.capacity) return -1;
+            if (state.written == state.capacity) return fail(state, InflateError::OutputFull);
             state.output[state.written++] = static_cast<std::uint8_t>(literal.value());
             continue;
         }
         if (literal.is(SymbolKind::end_of_block)) return 0;
         std::size_t length = 0;
-        if (!literal.is(SymbolKind::match) || !take_extra(reader, literal, length)) return -1;
+        if (!literal.is(SymbolKind::match) || !take_extra(reader, literal, length)) return fail_symbol(state);
         // The length code and its extra bits took at most 20 of the 56 bits.
         const LookupEntry distance_entry =
             next_entry<distance_symbol_meaning>(reader, codes.distance_lookup, codes.distances);
         std::size_t distance = 0;
-        if (!distance_entry.is(SymbolKind::match) || !take_extra(reader, distance_entry, distance)) return -1;
-        if (distance > state.written || length > state.capacity - state.written) return -1;
+        if (!distance_entry.is(SymbolKind::match) || !take_extra(reader, distance_entry, distance))
+            return fail_symbol(state);
+        if (distance > state.written) return fail(state, InflateError::DistanceTooFar);
+        if (length > state.capacity - state.written) return fail(state, InflateError::OutputFull);
         copy_match(state.output + state.written, distance, length);
         state.written += length;
     }
@@ -143,23 +151,25 @@ int inflate_codes(InflateState& state, const HuffmanTable& literals, const Huffm
     BitReader& reader = state.reader;
     for (;;) {
         const int symbol = decode_symbol(reader, literals);
-        if (symbol < 0) return -1;
+        if (symbol < 0) return fail_symbol(state);
         if (symbol < 256) {
-            if (state.written == state.capacity) return -1;
+            if (state.written == state.capacity) return fail(state, InflateError::OutputFull);
             state.output[state.written++] = static_cast<std::uint8_t>(symbol);
             continue;
         }
         if (symbol == kEndOfBlock) return 0;
-        if (symbol > kLastLengthSymbol) return -1;
+        if (symbol > kLastLengthSymbol) return fail(state, InflateError::InvalidSymbol);
 
         const int length_index = symbol - kFirstLengthSymbol;
         const std::size_t length = kLengthBase[length_index] + read_bits(reader, kLengthExtra[length_index]);
         const int distance_symbol = decode_symbol(reader, distances);
-        if (distance_symbol < 0 || distance_symbol >= kMaxDistanceCodes) return -1;
+        if (distance_symbol < 0) return fail_symbol(state);
+        if (distance_symbol >= kMaxDistanceCodes) return fail(state, InflateError::InvalidSymbol);
         const std::size_t distance =
             kDistanceBase[distance_symbol] + read_bits(reader, kDistanceExtra[distance_symbol]);
-        if (reader.exhausted) return -1;
-        if (distance > state.written || length > state.capacity - state.written) return -1;
+        if (reader.exhausted) return fail(state, InflateError::InputEnded);
+        if (distance > state.written) return fail(state, InflateError::DistanceTooFar);
+        if (length > state.capacity - state.written) return fail(state, InflateError::OutputFull);
 
         // One byte at a time, so an overlapping match repeats the bytes it
         // has just written.
@@ -230,7 +240,8 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
             }
         }
         if (!entry.is(SymbolKind::match)) {
-            if (!entry.is(SymbolKind::end_of_block)) return finish(-1);
+            // Far from the input's end, a symbol that does not decode is invalid.
+            if (!entry.is(SymbolKind::end_of_block)) return finish(fail(state, InflateError::InvalidSymbol));
             drop_bits(reader, entry.total_bits());
             return finish(0);
         }
@@ -242,12 +253,12 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
 
         entry = peek_entry(reader, distances);
         if (entry.is(SymbolKind::decode_slowly)) entry = decode_slowly<distance_symbol_meaning>(reader, codes.distances);
-        if (!entry.is(SymbolKind::match)) return finish(-1);
+        if (!entry.is(SymbolKind::match)) return finish(fail(state, InflateError::InvalidSymbol));
         taken = reader.buffer;
         drop_bits(reader, entry.total_bits());
         const std::size_t distance =
             entry.value() + ((taken & ((std::uint64_t{1} << entry.total_bits()) - 1)) >> entry.code_bits());
-        if (distance > static_cast<std::size_t>(out - start)) return finish(-1);
+        if (distance > static_cast<std::size_t>(out - start)) return finish(fail(state, InflateError::DistanceTooFar));
         refill_fast(reader);
         entry = peek_entry(reader, literals);
         copy_match_in_words(out, distance, length);

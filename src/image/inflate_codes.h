@@ -8,6 +8,7 @@
 #include "image/bit_reader.h"
 #include "image/huffman_lookup.h"
 #include "image/huffman_table.h"
+#include "image/inflate.h"
 
 namespace quobble {
 
@@ -17,7 +18,20 @@ struct InflateState {
     std::uint8_t* output = nullptr;
     std::size_t written = 0;
     std::size_t capacity = 0;
+    InflateError error = InflateError::None;  // the first fault met
 };
+
+// Records the fault (the first one stands) and gives the failure result -1.
+inline int fail(InflateState& state, InflateError error) {
+    if (state.error == InflateError::None) state.error = error;
+    return -1;
+}
+
+// A symbol that did not decode: the input ran out under it, or its pattern
+// is no symbol the block may hold.
+inline int fail_symbol(InflateState& state) {
+    return fail(state, state.reader.exhausted ? InflateError::InputEnded : InflateError::InvalidSymbol);
+}
 
 // The two codes of a block, in both forms. A dynamic block's codes are made
 // on the stack without clearing: each build writes what is read later.

@@ -1,5 +1,6 @@
 #include "image/png.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "base/memory.h"
@@ -14,6 +15,9 @@ namespace {
 
 constexpr std::size_t kMinFileSize = 33;  // signature, IHDR and the smallest chunk after it
 constexpr std::uint32_t kMaxSide = 4096;
+// Deflate writes at most 258 bytes for a match coded in two bits, so a byte of
+// compressed data never stands for more than 1032 bytes of output.
+constexpr std::size_t kMaxInflateRatio = 1032;
 
 struct RowLayout {
     std::size_t bits_per_pixel;
@@ -46,10 +50,11 @@ std::size_t inflated_size(const PngInfo& info, const RowLayout& layout) {
     return total;
 }
 
-bool supported(const PngInfo& info) {
-    if (info.width < 1 || info.width > kMaxSide || info.height < 1 || info.height > kMaxSide) return false;
-    if (info.compressed_size == 0) return false;
-    return png_channels(info.colour_type, info.bit_depth) != 0;
+PngError check_header(const PngInfo& info) {
+    if (info.width < 1 || info.width > kMaxSide || info.height < 1 || info.height > kMaxSide) return PngError::BadSize;
+    if (png_channels(info.colour_type, info.bit_depth) == 0) return PngError::UnsupportedFormat;
+    if (info.compressed_size == 0) return PngError::NoPictureData;
+    return PngError::None;
 }
 
 // Restores the rows of one pass in place and spreads its pixels over the
@@ -81,44 +86,89 @@ void decode_passes(const PngInfo& info, const RowLayout& layout, std::uint8_t* d
 
 // Inflates the IDAT data into `out`, which must be filled exactly. The data of
 // a single IDAT chunk is inflated where it lies; several are joined first.
-bool inflate_picture_data(const std::uint8_t* file, std::size_t length, const PngInfo& info, std::uint8_t* out,
-                          std::size_t size) {
+PngError inflate_picture_data(const std::uint8_t* file, std::size_t length, const PngInfo& info, std::uint8_t* out,
+                              std::size_t size, InflateError& inflate_error) {
     const std::uint8_t* compressed = info.first_idat;
     std::uint8_t* joined = nullptr;
     if (info.idat_chunks > 1) {
         joined = static_cast<std::uint8_t*>(alloc_unfilled(info.compressed_size));
-        if (!joined) return false;
+        if (!joined) return PngError::OutOfMemory;
         gather_idat_data(file, length, joined);
         compressed = joined;
     }
-    const std::int64_t written = inflate_zlib(compressed, info.compressed_size, out, size);
+    const InflateResult inflated = inflate_zlib_explained(compressed, info.compressed_size, out, size);
     free_block(joined);
-    return written >= 0 && static_cast<std::size_t>(written) == size;
+    inflate_error = inflated.error;
+    if (inflated.written < 0) return PngError::BadPictureData;
+    return static_cast<std::size_t>(inflated.written) == size ? PngError::None : PngError::WrongDataSize;
+}
+
+PngDecode failure(PngError error) {
+    PngDecode result;
+    result.error = error;
+    return result;
 }
 
 }  // namespace
 
-std::uint32_t* decode_png(const std::uint8_t* bytes, std::size_t length, std::int32_t* width, std::int32_t* height) {
-    if (!bytes || length < kMinFileSize || std::memcmp(bytes, kPngSignature, kPngSignatureSize) != 0) return nullptr;
+const char* png_error_text(PngError error) {
+    switch (error) {
+        case PngError::None: return "no error";
+        case PngError::NotPng: return "not a PNG file";
+        case PngError::ChunkPastEnd: return "a chunk runs past the end of the file";
+        case PngError::BadSize: return "width or height not 1 to 4096";
+        case PngError::UnsupportedFormat: return "unsupported colour type or bit depth";
+        case PngError::NoPictureData: return "no picture data";
+        case PngError::TooLittleData: return "too little data for the picture's size";
+        case PngError::OverBudget: return "too large for the memory left";
+        case PngError::OutOfMemory: return "out of memory";
+        case PngError::BadPictureData: return "the picture data does not inflate";
+        case PngError::WrongDataSize: return "the picture data is not the picture's size";
+    }
+    return "unknown error";
+}
+
+PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget) {
+    if (!bytes || length < kMinFileSize || std::memcmp(bytes, kPngSignature, kPngSignatureSize) != 0)
+        return failure(PngError::NotPng);
     PngInfo info;
-    if (!read_png_chunks(bytes, length, info) || !supported(info)) return nullptr;
+    if (!read_png_chunks(bytes, length, info)) return failure(PngError::ChunkPastEnd);
+    if (const PngError header = check_header(info); header != PngError::None) return failure(header);
 
     const RowLayout layout = row_layout(info);
     const std::size_t data_size = inflated_size(info, layout);
+    const std::size_t pixel_bytes = std::size_t{info.width} * info.height * 4;
+    // Checked before anything is allocated: a small file claiming a huge
+    // picture costs nothing.
+    if (data_size / kMaxInflateRatio > info.compressed_size) return failure(PngError::TooLittleData);
+    if (pixel_bytes > budget) return failure(PngError::OverBudget);
+
     // Neither buffer is cleared: a successful inflate fills the data exactly,
     // and the passes together write every pixel once.
     auto* data = static_cast<std::uint8_t*>(alloc_unfilled(data_size));
-    auto* pixels = static_cast<std::uint32_t*>(alloc_unfilled(std::size_t{info.width} * info.height * 4));
-    if (!data || !pixels || !inflate_picture_data(bytes, length, info, data, data_size)) {
+    auto* pixels = static_cast<std::uint32_t*>(alloc_unfilled(pixel_bytes));
+    PngDecode result;
+    result.error = data && pixels ? inflate_picture_data(bytes, length, info, data, data_size, result.inflate_error)
+                                  : PngError::OutOfMemory;
+    if (result.error != PngError::None) {
         free_block(data);
         free_block(pixels);
-        return nullptr;
+        return result;
     }
     decode_passes(info, layout, data, pixels);
     free_block(data);
-    *width = static_cast<std::int32_t>(info.width);
-    *height = static_cast<std::int32_t>(info.height);
-    return pixels;
+    result.pixels = pixels;
+    result.width = static_cast<std::int32_t>(info.width);
+    result.height = static_cast<std::int32_t>(info.height);
+    return result;
+}
+
+std::uint32_t* decode_png(const std::uint8_t* bytes, std::size_t length, std::int32_t* width, std::int32_t* height) {
+    const PngDecode decoded = decode_png_file(bytes, length);
+    if (!decoded.pixels) return nullptr;
+    *width = decoded.width;
+    *height = decoded.height;
+    return decoded.pixels;
 }
 
 }  // namespace quobble

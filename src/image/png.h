@@ -4,7 +4,39 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "image/inflate.h"
+
 namespace quobble {
+
+// Why a file is not a picture the game can show.
+enum class PngError : std::uint8_t {
+    None,
+    NotPng,              // too short for a PNG, or no PNG signature
+    ChunkPastEnd,        // a chunk's data runs past the end of the file
+    BadSize,             // width or height 0 or above 4096
+    UnsupportedFormat,   // a colour type and bit depth the decoder does not know
+    NoPictureData,       // no IDAT data
+    TooLittleData,       // the compressed data cannot fill the picture, however it is coded
+    OverBudget,          // the picture would need more memory than the caller allows
+    OutOfMemory,
+    BadPictureData,      // the IDAT data does not inflate (see the inflate error)
+    WrongDataSize,       // the data inflates to a size other than the picture's
+};
+
+// A short text for the error, such as "no picture data".
+const char* png_error_text(PngError error);
+
+struct PngDecode {
+    std::uint32_t* pixels = nullptr;  // null on failure; owned by the caller (free_block)
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    PngError error = PngError::None;
+    InflateError inflate_error = InflateError::None;  // with BadPictureData
+};
+
+// Decodes a whole file into 0xAARRGGBB pixels, refusing (before allocating
+// anything) a picture whose pixels would take more than `budget` bytes.
+PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget = SIZE_MAX);
 
 // On success returns width x height pixels allocated with alloc_zeroed (the
 // caller owns them, release with free_block) and stores width and height.

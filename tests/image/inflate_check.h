@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "image/inflate.h"
@@ -12,6 +13,7 @@ namespace quobble::test {
 
 struct Inflated {
     std::int64_t result = -1;
+    InflateError error = InflateError::None;
     std::vector<std::uint8_t> bytes;  // the first `result` output bytes
 };
 
@@ -21,11 +23,18 @@ inline Inflated inflate_both(const std::vector<std::uint8_t>& stream, std::size_
     const std::int64_t fast_result = inflate_zlib(stream.data(), stream.size(), fast.data(), capacity);
     const std::int64_t bitwise_result = inflate_zlib_bitwise(stream.data(), stream.size(), bitwise.data(), capacity);
     EXPECT_EQ(fast_result, bitwise_result) << "the table-driven and the bitwise decoder disagree";
+    // Both name the same fault, and a failure always names one.
+    const InflateError fast_error = inflate_zlib_explained(stream.data(), stream.size(), fast.data(), capacity).error;
+    const InflateError bitwise_error =
+        inflate_zlib_bitwise_explained(stream.data(), stream.size(), bitwise.data(), capacity).error;
+    EXPECT_EQ(inflate_error_text(fast_error), std::string(inflate_error_text(bitwise_error)));
+    EXPECT_EQ(fast_error != InflateError::None, fast_result < 0) << inflate_error_text(fast_error);
     // Nothing is ever written past the capacity.
     EXPECT_EQ(fast[capacity], 0xA5);
     EXPECT_EQ(bitwise[capacity], 0xA5);
     Inflated out;
     out.result = fast_result;
+    out.error = fast_error;
     if (fast_result >= 0 && fast_result == bitwise_result) {
         fast.resize(static_cast<std::size_t>(fast_result));
         bitwise.resize(static_cast<std::size_t>(fast_result));

@@ -127,7 +127,7 @@ TEST(InflateStored, Failures) {
         SCOPED_TRACE("NLEN is not the complement of LEN");
         BitWriter w;
         stored_block(w, true, text("abcde"), 0xFFFB);
-        EXPECT_EQ(run(w).result, -1);
+        EXPECT_EQ(run(w).error, InflateError::StoredLengthMismatch);
     }
     {
         SCOPED_TRACE("LEN runs past the input");
@@ -135,13 +135,13 @@ TEST(InflateStored, Failures) {
         stored_block(w, true, text("abcde"));
         Bytes stream = zlib_wrap(w.bytes());
         stream.resize(stream.size() - 5);  // drop the checksum and the last data byte
-        EXPECT_EQ(inflate_both(stream, kRoom).result, -1);
+        EXPECT_EQ(inflate_both(stream, kRoom).error, InflateError::InputEnded);
     }
     {
         SCOPED_TRACE("LEN does not fit in the output");
         BitWriter w;
         stored_block(w, true, text("abcde"));
-        EXPECT_EQ(run(w, 4).result, -1);
+        EXPECT_EQ(run(w, 4).error, InflateError::OutputFull);
         EXPECT_EQ(run(w, 5).result, 5);
     }
     for (int kept = 0; kept < 4; ++kept) {
@@ -207,7 +207,7 @@ TEST(InflateBlocks, ReservedBlockTypeFails) {
     BitWriter w;
     block_header(w, true, 3);
     w.bits(0, 16);
-    EXPECT_EQ(run(w).result, -1);
+    EXPECT_EQ(run(w).error, InflateError::ReservedBlockType);
 }
 
 TEST(InflateBlocks, NoFinalBlockFails) {
@@ -281,15 +281,16 @@ TEST(InflateFixed, InvalidSymbolsAndDistancesFail) {
         int length_symbol;  // -1: none
         int distance_symbol;
         std::int64_t expected;
+        InflateError error = InflateError::None;
     };
     const Case cases[] = {
-        {"length symbol 286", 3, 286, -1, -1},
-        {"length symbol 287", 3, 287, -1, -1},
-        {"distance symbol 30", 3, 257, 30, -1},
-        {"distance symbol 31", 3, 257, 31, -1},
-        {"distance 4 after 3 bytes reaches before the start", 3, 257, 3, -1},
+        {"length symbol 286", 3, 286, -1, -1, InflateError::InvalidSymbol},
+        {"length symbol 287", 3, 287, -1, -1, InflateError::InvalidSymbol},
+        {"distance symbol 30", 3, 257, 30, -1, InflateError::InvalidSymbol},
+        {"distance symbol 31", 3, 257, 31, -1, InflateError::InvalidSymbol},
+        {"distance 4 after 3 bytes reaches before the start", 3, 257, 3, -1, InflateError::DistanceTooFar},
         {"distance 3 after 3 bytes is the first byte", 3, 257, 2, 6},
-        {"a match before any literal", 0, 257, 0, -1},
+        {"a match before any literal", 0, 257, 0, -1, InflateError::DistanceTooFar},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,7 +301,9 @@ TEST(InflateFixed, InvalidSymbolsAndDistancesFail) {
         if (c.distance_symbol >= 0) fixed_distance_code().write(w, c.distance_symbol);
         literal(w, 256);
         w.bits(0, 32);  // enough input that running out is not the reason
-        EXPECT_EQ(run(w).result, c.expected);
+        const Inflated out = run(w);
+        EXPECT_EQ(out.result, c.expected);
+        EXPECT_EQ(out.error, c.error) << inflate_error_text(out.error);
     }
 }
 
@@ -556,6 +559,7 @@ TEST(InflateDynamic, CodeLengthCodeMustBeComplete) {
         }
         w.bits(0, 64);
         EXPECT_EQ(run(w).result, c.expected);
+        EXPECT_EQ(run(w).error, c.expected < 0 ? InflateError::BadCodeLengthCode : InflateError::None);
     }
 }
 
@@ -574,6 +578,10 @@ TEST(InflateTruncation, EveryCutInsideTheDataFails) {
             const Bytes prefix(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
             const Inflated out = inflate_both(prefix, data.size());
             ASSERT_EQ(out.result, cut < data_end ? -1 : static_cast<std::int64_t>(data.size())) << "cut at " << cut;
+            const InflateError error = cut < 2 ? InflateError::BadHeader
+                                       : cut < data_end ? InflateError::InputEnded
+                                                        : InflateError::None;
+            ASSERT_EQ(out.error, error) << "cut at " << cut << ": " << inflate_error_text(out.error);
         }
     }
 }

@@ -362,6 +362,9 @@ TEST(PngRefusals, FormatsAndSizes) {
         const Bytes scanlines(std::min<std::size_t>(c.height, 4096) * (1 + row), 0);
         const Decoded out = decode(hand_png(picture(c.width, c.height, c.depth, c.colour_type, scanlines)));
         EXPECT_EQ(out.ok, c.ok);
+        const bool sized = c.width >= 1 && c.width <= 4096 && c.height >= 1 && c.height <= 4096;
+        EXPECT_EQ(out.error, c.ok ? PngError::None : sized ? PngError::UnsupportedFormat : PngError::BadSize)
+            << png_error_text(out.error);
         if (!c.ok) {
             EXPECT_EQ(out.width, -1);
             EXPECT_EQ(out.height, -1);
@@ -393,6 +396,9 @@ TEST(PngRefusals, InflatedSizeMustBeExact) {
         if (change > 0) scanlines.push_back(0);
         const Decoded out = decode(hand_png(picture(3, 2, 8, 0, scanlines)));
         EXPECT_EQ(out.ok, change == 0);
+        // Too little data inflates short; too much overflows the picture's room.
+        EXPECT_EQ(out.error, change < 0 ? PngError::WrongDataSize : change > 0 ? PngError::BadPictureData : PngError::None);
+        EXPECT_EQ(out.inflate_error, change > 0 ? InflateError::OutputFull : InflateError::None);
     }
     // The same rule holds for the sum over Adam7 passes: a 3 x 3 grey
     // picture has passes 1, 4, 5, 6 and 7 (1x1, 1x1, 2x1, 1x2 and 3x1
@@ -421,13 +427,14 @@ TEST(PngRefusals, ShortFilesAndSignatures) {
     for (std::size_t i = 0; i < 8; ++i) {
         Bytes bad = good;
         bad[i] ^= 0x20;
-        EXPECT_FALSE(decode(bad).ok) << "signature byte " << i;
+        EXPECT_EQ(decode(bad).error, PngError::NotPng) << "signature byte " << i;
     }
     // Fewer than 33 bytes fails even when the rest would make sense.
     Bytes tiny = png_file({png_chunk("IHDR", ihdr_data(1, 1, 8, 0))});
     ASSERT_EQ(tiny.size(), 33u);
-    EXPECT_FALSE(decode(Bytes(tiny.begin(), tiny.end() - 1)).ok);
-    EXPECT_FALSE(decode({}).ok);
+    EXPECT_EQ(decode(Bytes(tiny.begin(), tiny.end() - 1)).error, PngError::NotPng);
+    EXPECT_EQ(decode({}).error, PngError::NotPng);
+    EXPECT_EQ(decode(tiny).error, PngError::NoPictureData);
     std::int32_t width = 5;
     std::int32_t height = 6;
     EXPECT_EQ(decode_png(nullptr, 100, &width, &height), nullptr);
@@ -443,6 +450,28 @@ TEST(PngRefusals, CorruptDataFailsAndLeavesTheOutsAlone) {
     EXPECT_EQ(decode_png(file.data(), file.size(), &width, &height), nullptr);
     EXPECT_EQ(width, 5);
     EXPECT_EQ(height, 6);
+    const PngDecode named = decode_png_file(file.data(), file.size());
+    EXPECT_EQ(named.error, PngError::BadPictureData);
+    EXPECT_NE(named.inflate_error, InflateError::None);
+}
+
+TEST(PngRefusals, HugeClaimsAreRefusedBeforeAnythingIsAllocated) {
+    // A small file that claims 4096 x 4096 pixels of 16-bit RGBA (128 MiB of
+    // data) cannot hold enough compressed data to fill them: deflate writes at
+    // most 1032 bytes per byte it reads.
+    const Bytes huge_claim = png_file({png_chunk("IHDR", ihdr_data(4096, 4096, 16, 6)), png_chunk("IDAT", {0x78, 0x9C, 0}),
+                                       png_chunk("IEND", {})});
+    EXPECT_LT(huge_claim.size(), 64u);
+    EXPECT_EQ(decode(huge_claim).error, PngError::TooLittleData);
+
+    // The largest one-bit picture is about 2 MiB of data, and zlib packs that
+    // flat picture far above the limit: it still decodes (LargestPictureDecodes).
+    // A budget refuses a picture whose pixels would cross it, before decoding.
+    const Bytes small = hand_png(picture(4, 4, 8, 6, plain_rows({Bytes(16, 1), Bytes(16, 2), Bytes(16, 3), Bytes(16, 4)})));
+    const PngDecode fits = decode_png_file(small.data(), small.size(), 4 * 4 * 4);
+    EXPECT_EQ(fits.error, PngError::None);
+    free_block(fits.pixels);
+    EXPECT_EQ(decode_png_file(small.data(), small.size(), 4 * 4 * 4 - 1).error, PngError::OverBudget);
 }
 
 }  // namespace

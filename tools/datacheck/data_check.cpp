@@ -45,14 +45,25 @@ struct Picture {
     Block<std::uint32_t> pixels;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    std::string why_broken;  // what the decoder said, when it failed
 };
 
 enum class Load { ok, missing, broken };
 
+std::string describe(const PngDecode& decoded) {
+    std::string text = png_error_text(decoded.error);
+    if (decoded.error == PngError::BadPictureData) text += std::string(": ") + inflate_error_text(decoded.inflate_error);
+    return text;
+}
+
 Load load_picture_file(const DataFolder& data, const std::string& relative, Picture& picture) {
     const FileBytes file = read_file(data, relative);
     if (!file.bytes) return Load::missing;
-    picture.pixels.reset(decode_png(file.bytes.get(), file.size, &picture.width, &picture.height));
+    const PngDecode decoded = decode_png_file(file.bytes.get(), file.size);
+    picture.pixels.reset(decoded.pixels);
+    picture.width = decoded.width;
+    picture.height = decoded.height;
+    if (!picture.pixels) picture.why_broken = describe(decoded);
     return picture.pixels ? Load::ok : Load::broken;
 }
 
@@ -152,8 +163,8 @@ std::int32_t check_frame_run(const DataFolder& data, const FolderRules& rules, F
         Picture frame;
         const Load result = load_picture_file(data, folder + frame_file(k), frame);
         if (result == Load::broken) {
-            report.add(rules.folder, frame_file(k) + " does not decode, so no frame image from " + two_digits(k) +
-                                         " on is loaded");
+            report.add(rules.folder, frame_file(k) + " does not decode (" + frame.why_broken +
+                                         "), so no frame image from " + two_digits(k) + " on is loaded");
         }
         if (result != Load::ok) break;
         sizes[k] = {frame.width, frame.height};
@@ -337,8 +348,9 @@ void check_font(const DataFolder& data, Report& report) {
     Picture font;
     const Load result = load_picture_file(data, "font.png", font);
     if (result != Load::ok) {
-        report.add("font.png", result == Load::missing ? "missing: the game cannot start without it"
-                                                       : "does not decode: the game cannot start without it");
+        report.add("font.png", result == Load::missing
+                                   ? "missing: the game cannot start without it"
+                                   : "does not decode (" + font.why_broken + "): the game cannot start without it");
         return;
     }
     if (font.width < kFontSize || font.height < kFontSize) {
@@ -360,7 +372,9 @@ void check_font(const DataFolder& data, Report& report) {
 void check_pointer(const DataFolder& data, Report& report) {
     Picture pointer;
     const Load result = load_picture_file(data, "pointer.png", pointer);
-    if (result == Load::broken) report.add("pointer.png", "does not decode: the built-in arrow is used");
+    if (result == Load::broken) {
+        report.add("pointer.png", "does not decode (" + pointer.why_broken + "): the built-in arrow is used");
+    }
     if (result != Load::ok) return;
     if ((pointer.pixels.get()[0] >> 24) < 128) {
         report.add("pointer.png", "its top-left pixel, the point that follows the mouse, is transparent");
@@ -389,8 +403,9 @@ void check_folder(const DataFolder& data, const FolderRules& rules, Report& repo
         Picture picture;
         const Load result = load_picture_file(data, std::string(rules.folder) + "/" + name, picture);
         if (result != Load::ok) {
-            report.add(rules.folder, std::string(name) + (result == Load::missing ? " is missing" : " does not decode") +
-                                         ": the game stops when it loads this folder");
+            const std::string what =
+                result == Load::missing ? " is missing" : " does not decode (" + picture.why_broken + ")";
+            report.add(rules.folder, std::string(name) + what + ": the game stops when it loads this folder");
         } else if (picture.width != kScreenWidth || picture.height != kScreenHeight) {
             report.add(rules.folder, std::string(name) + " is " + std::to_string(picture.width) + "x" +
                                          std::to_string(picture.height) + ", not 320x200");
