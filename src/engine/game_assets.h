@@ -3,6 +3,7 @@
 // runtime's Screens.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "files/config.h"
@@ -11,6 +12,15 @@
 
 namespace quobble {
 
+// What one folder's decoded pictures, frame images and sounds may take
+// together. A real folder needs a tenth of it at most (sixteen pictures and
+// sixty-four frames the size of the screen are 20 MiB, and a minute of voice
+// in every one of the 64 sound slots 320 MiB would be absurd); the budget only
+// stops a broken or hostile folder from taking gigabytes. A picture or frame
+// that would cross it fails as a broken picture does, a sound is skipped as a
+// broken sound is.
+inline constexpr std::size_t kGameMemoryBudget = std::size_t{256} << 20;
+
 struct GameAssets {
     char folder[32] = {};  // the current game folder, at most 31 characters
     ConfigTable config;    // the current game's game.txt
@@ -18,6 +28,13 @@ struct GameAssets {
     SoundSlot sounds[kSoundSlots + 1] = {};  // slots 1..64; index 0 unused
     const std::uint8_t* music = nullptr;
     std::uint32_t music_size = 0;
+    std::size_t decoded_bytes = 0;  // pictures, frames and sounds decoded for this game so far
+    std::size_t memory_budget = kGameMemoryBudget;  // the program never changes it; tests make it small
 };
+
+// What the budget leaves for the next decode.
+inline std::size_t budget_left(const GameAssets& assets) {
+    return assets.decoded_bytes < assets.memory_budget ? assets.memory_budget - assets.decoded_bytes : 0;
+}
 
 }  // namespace quobble

@@ -24,6 +24,7 @@ void forget_game(GameAssets& assets, Screens& screens) {
     for (SoundSlot& slot : assets.sounds) slot = SoundSlot{};
     assets.music = nullptr;
     assets.music_size = 0;
+    assets.decoded_bytes = 0;
     for (PictureSlot& slot : screens.pictures) slot = PictureSlot{};
     for (Image& frame : screens.frames) frame = Image{};
     screens.frame_count = 0;
@@ -44,8 +45,7 @@ void load_config(Engine& engine) {
 void load_pictures(Engine& engine, const PictureEntry* pictures, std::int32_t count) {
     for (std::int32_t i = 0; i < count; ++i) {
         Image image;
-        std::uint32_t* pixels =
-            load_picture(engine, engine.assets.folder, pictures[i].file, &image.width, &image.height, true);
+        std::uint32_t* pixels = load_game_picture(engine, pictures[i].file, &image.width, &image.height, true);
         register_block(engine.assets.free_list, pixels);
         if (pictures[i].slot >= kPictureSlots) continue;  // loaded, but kept nowhere
         image.pixels = pixels;
@@ -60,13 +60,28 @@ void load_frame_images(Engine& engine) {
         char file[32];
         std::snprintf(file, sizeof file, "sprites/%02d.png", static_cast<int>(k));
         Image image;
-        std::uint32_t* pixels = load_picture(engine, engine.assets.folder, file, &image.width, &image.height, false);
+        std::uint32_t* pixels = load_game_picture(engine, file, &image.width, &image.height, false);
         if (!pixels) return;
         register_block(engine.assets.free_list, pixels);
         image.pixels = pixels;
         screens.frames[k] = image;
         screens.frame_count = k;
     }
+}
+
+std::size_t sound_bytes(const SoundSlot& slot) { return slot.count == 0 ? 2 : std::size_t(slot.count) * 2; }
+
+// The voices are silent and no sample is read while a game loads, so the
+// slot's old samples can go at once.
+void replace_sound(GameAssets& assets, std::int32_t number, const SoundSlot& sound) {
+    SoundSlot& slot = assets.sounds[number];
+    if (slot.samples) {
+        assets.decoded_bytes -= sound_bytes(slot);
+        release_block(assets.free_list, const_cast<std::int16_t*>(slot.samples));
+    }
+    register_block(assets.free_list, const_cast<std::int16_t*>(sound.samples));
+    assets.decoded_bytes += sound_bytes(sound);
+    slot = sound;
 }
 
 std::uint8_t* read_game_file(Engine& engine, const char* file, std::uint32_t* size) {
@@ -87,13 +102,12 @@ void load_sounds(Engine& engine) {
         std::uint32_t size = 0;
         std::uint8_t* file = read_game_file(engine, entry.value, &size);
         if (!file) continue;
-        SoundSlot slot;
-        std::int16_t* samples = decode_wav(file, size, &slot.rate, &slot.count);
+        const WavDecode decoded = decode_wav_file(file, size, budget_left(engine.assets));
         free_block(file);
-        if (!samples) continue;
-        register_block(engine.assets.free_list, samples);
-        slot.samples = samples;
-        engine.assets.sounds[number] = slot;
+        if (!decoded.samples) continue;
+        // A slot named twice keeps the later sound; the earlier one goes at
+        // once, so that a folder repeating one large sound cannot pile them up.
+        replace_sound(engine.assets, number, SoundSlot{decoded.rate, decoded.count, decoded.samples});
     }
 }
 

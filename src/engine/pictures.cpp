@@ -10,8 +10,10 @@
 
 namespace quobble {
 
-std::uint32_t* load_picture(Engine& engine, const char* folder, const char* file, std::int32_t* width,
-                            std::int32_t* height, bool must_exist) {
+namespace {
+
+std::uint32_t* load_picture_within(Engine& engine, const char* folder, const char* file, std::int32_t* width,
+                                   std::int32_t* height, bool must_exist, std::size_t budget) {
     char relative[kRelativePathSize];
     compose_relative_path(relative, folder, file);
     std::uint32_t size = 0;
@@ -20,16 +22,34 @@ std::uint32_t* load_picture(Engine& engine, const char* folder, const char* file
         if (must_exist) fatal_missing_file(engine, folder, file, kMissingFileMessage);
         return nullptr;
     }
-    std::int32_t decoded_width = 0;
-    std::int32_t decoded_height = 0;
-    std::uint32_t* pixels = decode_png(bytes, size, &decoded_width, &decoded_height);
+    const PngDecode decoded = decode_png_file(bytes, size, budget);
     free_block(bytes);
-    if (!pixels) {
+    if (!decoded.pixels) {
         if (must_exist) fatal_missing_file(engine, folder, file, kBadPictureMessage);
         return nullptr;
     }
-    if (width) *width = decoded_width;
-    if (height) *height = decoded_height;
+    if (width) *width = decoded.width;
+    if (height) *height = decoded.height;
+    return decoded.pixels;
+}
+
+}  // namespace
+
+std::uint32_t* load_picture(Engine& engine, const char* folder, const char* file, std::int32_t* width,
+                            std::int32_t* height, bool must_exist) {
+    return load_picture_within(engine, folder, file, width, height, must_exist, SIZE_MAX);
+}
+
+std::uint32_t* load_game_picture(Engine& engine, const char* file, std::int32_t* width, std::int32_t* height,
+                                 bool must_exist) {
+    GameAssets& assets = engine.assets;
+    std::int32_t w = 0;
+    std::int32_t h = 0;
+    std::uint32_t* pixels = load_picture_within(engine, assets.folder, file, &w, &h, must_exist, budget_left(assets));
+    if (!pixels) return nullptr;
+    assets.decoded_bytes += std::size_t(w) * std::size_t(h) * 4;
+    if (width) *width = w;
+    if (height) *height = h;
     return pixels;
 }
 

@@ -13,6 +13,12 @@ struct Engine;
 std::uint32_t* load_picture(Engine& engine, const char* folder, const char* file, std::int32_t* width,
                             std::int32_t* height, bool must_exist);
 
+// The same for a picture of the current game folder, counted against the
+// folder's memory budget (engine/game_assets.h): one that would cross it
+// fails as a broken picture does.
+std::uint32_t* load_game_picture(Engine& engine, const char* file, std::int32_t* width, std::int32_t* height,
+                                 bool must_exist);
+
 // Reads a file of the current game folder, registers it in the free list and
 // returns it as NUL-terminated text; null when missing.
 char* load_game_text_file(Engine& engine, const char* file);

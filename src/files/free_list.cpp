@@ -13,6 +13,19 @@ void register_block(FreeList& list, void* block) {
     list.count += 1;
 }
 
+void release_block(FreeList& list, void* block) {
+    if (!block) return;
+    const std::int32_t count = list.count > kFreeListSize ? kFreeListSize : list.count;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (list.blocks[i] != block) continue;
+        list.blocks[i] = list.blocks[count - 1];  // the order of release does not matter
+        list.blocks[count - 1] = nullptr;
+        list.count = count - 1;
+        break;
+    }
+    free_block(block);
+}
+
 void release_all(FreeList& list) {
     const std::int32_t count = list.count > kFreeListSize ? kFreeListSize : list.count;
     for (std::int32_t i = 0; i < count; ++i) {

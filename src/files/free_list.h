@@ -24,4 +24,8 @@ struct FreeList {
 // Registers a block; when the list is full the block is not registered and stays allocated.
 void register_block(FreeList& list, void* block);
 
+// Releases one block of the current game at once (a buffer replaced while
+// loading), whether or not it found room in the list, and takes it out.
+void release_block(FreeList& list, void* block);
+
 }  // namespace quobble

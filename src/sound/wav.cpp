@@ -1,5 +1,6 @@
 #include "sound/wav.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -120,12 +121,13 @@ const char* wav_error_text(WavError error) {
         case WavError::BadChannelCount: return "not 1 to 8 channels";
         case WavError::BadRate: return "bad sample rate";
         case WavError::BadSampleSize: return "not 8, 16, 24 or 32 bits per sample";
+        case WavError::OverBudget: return "too large for the memory left";
         case WavError::OutOfMemory: return "out of memory";
     }
     return "unknown error";
 }
 
-WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length) {
+WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget) {
     WavDecode result;
     if (!bytes || length < 12 || !has_tag(bytes, "RIFF") || !has_tag(bytes + 8, "WAVE")) {
         result.error = WavError::NotRiffWave;
@@ -143,8 +145,13 @@ WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length) {
     // The count is a signed 32-bit number; a longer sound keeps its first part.
     const auto max_frames = std::size_t(std::numeric_limits<std::int32_t>::max());
     if (frames > max_frames) frames = max_frames;
+    const std::size_t sample_bytes = frames == 0 ? 2 : frames * 2;
+    if (sample_bytes > budget) {
+        result.error = WavError::OverBudget;
+        return result;
+    }
 
-    auto* samples = static_cast<std::int16_t*>(alloc_zeroed(frames == 0 ? 2 : frames * 2));
+    auto* samples = static_cast<std::int16_t*>(alloc_zeroed(sample_bytes));
     if (!samples) {
         result.error = WavError::OutOfMemory;
         return result;

@@ -25,6 +25,7 @@ enum class WavError : std::uint8_t {
     BadChannelCount,    // not 1 to 8 channels
     BadRate,            // a sample rate of 0 or beyond 2^31 - 1
     BadSampleSize,      // not 8, 16, 24 or 32 bits per sample
+    OverBudget,         // the samples would take more memory than the caller allows
     OutOfMemory,
 };
 
@@ -39,8 +40,9 @@ struct WavDecode {
 };
 
 // Decodes a whole file. The samples are allocated with alloc_zeroed
-// (count x 2 bytes, at least 2) and owned by the caller.
-WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length);
+// (count x 2 bytes, at least 2) and owned by the caller. A sound whose samples
+// would take more than `budget` bytes is refused before anything is allocated.
+WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget = SIZE_MAX);
 
 // The same as the game calls it: stores rate and count; null on any failure.
 std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count);

@@ -132,5 +132,58 @@ TEST_F(GameLoading, PictureSlotsAboveFifteenLoadButKeepNothing) {
     }
 }
 
+TEST_F(GameLoading, ASlotNamedAgainReleasesItsEarlierSoundAtOnce) {
+    write_wav(folder() / "big.wav", 8000, std::vector<std::int16_t>(4000, 7));
+    std::string sounds = "[sounds]\n";
+    for (int i = 0; i < 100; ++i) sounds += "5 = big.wav\n";
+    write_game_txt(sounds);
+    load();
+    ASSERT_FALSE(engine_->fatal.raised);
+    const GameAssets& assets = engine_->assets;
+    ASSERT_NE(assets.sounds[5].samples, nullptr);
+    EXPECT_EQ(assets.sounds[5].count, 4000);
+    // game.txt, the picture and one sound: the 99 replaced decodes are gone.
+    EXPECT_EQ(assets.free_list.count, 3);
+    EXPECT_EQ(assets.decoded_bytes, 100u * 50u * 4u + 4000u * 2u);
+}
+
+TEST_F(GameLoading, TheMemoryBudgetStopsPicturesFramesAndSounds) {
+    // Board 100 x 50 (20000 bytes), frames of 10 x 10 (400 bytes), a sound of
+    // 1000 samples (2000 bytes).
+    write_game_txt("[sounds]\n1 = s.wav\n2 = s.wav\n");
+    write_wav(folder() / "s.wav", 8000, std::vector<std::int16_t>(1000, 1));
+    for (int k = 1; k <= 5; ++k) write_solid_png(folder() / ("sprites/0" + std::to_string(k) + ".png"), 10, 10, 0xFF000000u);
+    struct Case {
+        const char* what;
+        std::size_t budget;
+        bool fatal;
+        std::int32_t frames;
+        int sounds;
+    };
+    const Case cases[] = {
+        {"room for everything", 20000 + 5 * 400 + 2 * 2000, false, 5, 2},
+        {"the budget exactly filled by three frames", 20000 + 3 * 400, false, 3, 0},
+        {"room for all frames and one sound", 20000 + 5 * 400 + 2000 + 1999, false, 5, 1},
+        {"not even the board", 19999, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine_ = make_engine(data_.str());
+        engine_->assets.memory_budget = c.budget;
+        load();
+        EXPECT_EQ(engine_->fatal.raised, c.fatal);
+        if (c.fatal) {
+            EXPECT_EQ(std::string(engine_->fatal.message),
+                      std::string("This picture couldn't be read (it should be a PNG):\n\ndata/game/board.png") + kHint);
+            continue;
+        }
+        EXPECT_EQ(engine_->rt.screens.frame_count, c.frames);
+        int sounds = 0;
+        for (const SoundSlot& slot : engine_->assets.sounds) sounds += slot.samples != nullptr;
+        EXPECT_EQ(sounds, c.sounds);
+        EXPECT_LE(engine_->assets.decoded_bytes, c.budget);
+    }
+}
+
 }  // namespace
 }  // namespace quobble::test

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "files/config.h"
 #include "base/memory.h"
+#include "engine/game_assets.h"
+#include "files/config.h"
 #include "image/png.h"
 #include "sound/module_player.h"
 #include "sound/wav.h"
@@ -224,8 +225,11 @@ void check_frame_places(const GameText& game, const FolderRules& rules, const Fr
 
 // ---- sounds and music ------------------------------------------------------------
 
-void check_sounds(const DataFolder& data, const GameText& game, const FolderRules& rules, Report& report) {
+// Returns the bytes the folder's sounds take once decoded (a slot named
+// twice keeps only its last sound, as in the game).
+std::size_t check_sounds(const DataFolder& data, const GameText& game, const FolderRules& rules, Report& report) {
     bool loaded[kMaxSounds + 1] = {};
+    std::size_t bytes[kMaxSounds + 1] = {};
     const std::string folder = std::string(rules.folder) + "/";
     for (std::int32_t i = 0; i < game.table->count; ++i) {
         const ConfigEntry& entry = game.table->entries[i];
@@ -248,12 +252,16 @@ void check_sounds(const DataFolder& data, const GameText& game, const FolderRule
             continue;
         }
         loaded[number] = true;
+        bytes[number] = decoded.count == 0 ? 2 : std::size_t(decoded.count) * 2;
     }
     for (const std::int32_t number : rules.sounds) {
         if (!loaded[number]) {
             report.add(rules.folder, "sound " + std::to_string(number) + " is played but has no file that loads");
         }
     }
+    std::size_t total = 0;
+    for (const std::size_t b : bytes) total += b;
+    return total;
 }
 
 void check_music(const DataFolder& data, const GameText& game, const FolderRules& rules, Report& report) {
@@ -399,9 +407,11 @@ void check_folder(const DataFolder& data, const FolderRules& rules, Report& repo
     if (game.table->count >= kMaxConfigEntries) {
         report.add(rules.folder, "game.txt fills all 400 entries; any further lines are dropped");
     }
+    std::size_t decoded = 0;  // what the game's memory budget counts
     for (const char* name : rules.pictures) {
         Picture picture;
         const Load result = load_picture_file(data, std::string(rules.folder) + "/" + name, picture);
+        decoded += std::size_t(picture.width) * std::size_t(picture.height) * 4;
         if (result != Load::ok) {
             const std::string what =
                 result == Load::missing ? " is missing" : " does not decode (" + picture.why_broken + ")";
@@ -413,9 +423,16 @@ void check_folder(const DataFolder& data, const FolderRules& rules, Report& repo
     }
     FrameSize sizes[kMaxFrames + 1] = {};
     const std::int32_t loaded = check_frame_run(data, rules, sizes, report);
+    for (std::int32_t k = 1; k <= loaded; ++k) decoded += std::size_t(sizes[k].width) * std::size_t(sizes[k].height) * 4;
     check_frame_places(game, rules, sizes, loaded, report);
     check_texts(game, rules, rules.folder, report);
-    check_sounds(data, game, rules, report);
+    decoded += check_sounds(data, game, rules, report);
+    report.decoded.push_back({rules.folder, decoded});
+    if (decoded > kGameMemoryBudget) {
+        report.add(rules.folder, "its pictures, frames and sounds take " + std::to_string(decoded >> 20) +
+                                     " MiB decoded, more than the " + std::to_string(kGameMemoryBudget >> 20) +
+                                     " MiB a folder may use");
+    }
     check_music(data, game, rules, report);
     check_values(game, rules, report);
     check_buttons(game, rules, report);

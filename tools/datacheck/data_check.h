@@ -15,8 +15,15 @@ struct Problem {
     std::string text;
 };
 
+// What a folder's pictures, frames and sounds take once decoded.
+struct FolderMemory {
+    std::string folder;
+    std::size_t bytes = 0;
+};
+
 struct Report {
     std::vector<Problem> problems;
+    std::vector<FolderMemory> decoded;
     void add(const std::string& place, const std::string& text) { problems.push_back({place, text}); }
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data_check.h"
+#include "engine/game_assets.h"
 
 namespace {
 
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     data.path = path;
     quobble::datacheck::Report report;
     quobble::datacheck::check_data_folder(data, folders, report);
+    for (const auto& folder : report.decoded) {
+        std::printf("decoded %s: %.1f MiB of the %zu MiB a folder may use\n", folder.folder.c_str(),
+                    static_cast<double>(folder.bytes) / (1 << 20), quobble::kGameMemoryBudget >> 20);
+    }
     for (const auto& problem : report.problems) {
         std::printf("%s: %s\n", problem.place.c_str(), problem.text.c_str());
     }
