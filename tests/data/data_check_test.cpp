@@ -51,6 +51,9 @@ TEST(GeneratedData, FontAndPointerPassAndTheFrontEndIsComplete) {
     const CommandResult result = run_check(kData, {"intro", "title"});
     EXPECT_EQ(result.exit_code, 0) << result.output;
     EXPECT_NE(result.output.find("nothing missing, nothing wrong"), std::string::npos) << result.output;
+    // Each folder's decoded size against the memory budget.
+    EXPECT_TRUE(has_line_starting(result.output, "decoded intro: ")) << result.output;
+    EXPECT_NE(result.output.find(" MiB of the 256 MiB a folder may use"), std::string::npos) << result.output;
 }
 
 TEST(DataCheck, ReportsEveryFolderTheGameLoadsWhenNoneIsNamed) {
