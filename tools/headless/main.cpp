@@ -3,7 +3,7 @@
 // fast as it can.
 //
 //   quobble-headless [--data DIR] [--seed N] [--ticks N] [--input FILE]
-//                    [--shot TICK:FILE.png]... [--trace] [--wav FILE]
+//                    [--shot TICK:FILE.png]... [--trace] [--mix] [--wav FILE]
 //
 // --data DIR     the data folder (default: "data" next to the runner)
 // --seed N       seed the random generator with N OR 1 instead of the clock
@@ -19,7 +19,8 @@
 //                  pointer show, pointer hide, fade N, state N, fatal "MESSAGE", exit CODE
 //                (in quoted texts `"` and `\` are escaped with `\`, other bytes outside
 //                32..126 written as \xHH; a close before tick T is reported at tick T - 1)
-// --wav FILE     mix 882 frames per tick of everything played into a 44100 Hz 16-bit stereo WAV
+// --mix          mix 882 frames per tick of everything played, as the audio device would
+// --wav FILE     mix as --mix does and stream the mix to a 44100 Hz 16-bit stereo WAV
 //
 // The exit code is the program's: 0 after the end state or a close, 1 after a fatal error.
 #include <unistd.h>
@@ -67,7 +68,7 @@ struct Run {
     std::int32_t mouse_x = 160, mouse_y = 100;
     std::uint32_t buttons = 0;
     bool closed = false;
-    std::vector<std::int16_t> audio;
+    WavStream wav;
     std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kScreenPixels);
 };
 
@@ -108,7 +109,7 @@ void mix_tick(Run& run) {
         std::lock_guard<std::mutex> hold(run.engine->audio.lock);
         mix_audio(run.engine->audio, out, kFramesPerTick);
     }
-    run.audio.insert(run.audio.end(), out, out + kFramesPerTick * 2);
+    run.wav.write(out, kFramesPerTick * 2);
 }
 
 void take_shots(Run& run, std::int64_t tick) {
@@ -124,7 +125,7 @@ void take_shots(Run& run, std::int64_t tick) {
 
 int finish(Run& run, const char* last_line, int code) {
     if (run.options.trace) run.trace.line(last_line);
-    if (!run.options.wav_path.empty() && !write_wav_stereo(run.options.wav_path, run.audio, 44100)) {
+    if (!run.options.wav_path.empty() && !run.wav.close()) {
         std::fprintf(stderr, "quobble-headless: cannot write %s\n", run.options.wav_path.c_str());
     }
     std::fflush(stdout);
@@ -142,7 +143,7 @@ int play(Run& run) {
         run.trace.set_tick(tick);
         const TickOutcome outcome = run_tick(engine, TickInput{run.mouse_x, run.mouse_y, run.buttons});
         if (outcome == TickOutcome::Fatal) return finish(run, "exit 1", 1);
-        if (!run.options.wav_path.empty()) mix_tick(run);
+        if (run.options.mix) mix_tick(run);
         if (outcome == TickOutcome::Ended) return finish(run, "exit 0", 0);
         take_shots(run, tick);
         if (run.options.max_ticks && tick >= *run.options.max_ticks) return finish(run, "end", 0);
@@ -163,6 +164,10 @@ int run_headless(int argc, char** argv) {
             return 2;
         }
     }
+    if (!run.options.wav_path.empty() && !run.wav.open(run.options.wav_path, 44100)) {
+        std::fprintf(stderr, "quobble-headless: cannot write %s\n", run.options.wav_path.c_str());
+        return 2;
+    }
     if (run.options.max_ticks && *run.options.max_ticks == 0) return finish(run, "end", 0);
     Engine& engine = *run.engine;
     engine.data.path = run.options.data_folder.empty() ? folder_of_runner() + "data/" : run.options.data_folder;
@@ -170,7 +175,6 @@ int run_headless(int argc, char** argv) {
     if (run.options.trace) engine.rt.events = &run.trace;
     engine.fatal.handler = &on_fatal;
     engine.fatal.context = &run;
-    if (!run.options.wav_path.empty()) run.audio.reserve(1 << 22);
 
     load_font_and_pointer(engine, run.options.seed ? *run.options.seed : make_seed());
     if (!start_games(engine, game_scripts())) {

@@ -65,6 +65,10 @@ std::string parse_options(int argc, char** argv, Options& options) {
             options.trace = true;
             continue;
         }
+        if (arg == "--mix") {
+            options.mix = true;
+            continue;
+        }
         if (!has_value) return "missing value for " + arg;
         ++i;
         if (arg == "--data") {
@@ -85,6 +89,7 @@ std::string parse_options(int argc, char** argv, Options& options) {
             options.shots.push_back(shot);
         } else if (arg == "--wav") {
             options.wav_path = value;
+            options.mix = true;
         } else {
             return "unknown option " + arg;
         }

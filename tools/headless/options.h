@@ -30,6 +30,7 @@ struct Options {
     std::string input_path;
     std::vector<Shot> shots;
     bool trace = false;
+    bool mix = false;          // mix the audio of every tick, even without --wav
     std::string wav_path;
 };
 
