@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "engine/font_loading.h"
 #include "program/game_scripts.h"
 #include "runtime/compose.h"
@@ -19,6 +21,8 @@ private:
 };
 
 namespace {
+
+constexpr std::int32_t kFramesPerTick = 882;  // 44100 Hz at 50 ticks a second
 
 // "123 text ..." -> 123 and "text ...".
 std::int64_t tick_of_line(const std::string& line, std::string* rest) {
@@ -42,6 +46,8 @@ GameDriver::GameDriver(const Options& options)
     if (!engine.data.path.empty() && engine.data.path.back() != '/') engine.data.path += '/';
     engine.rt.events = trace_.get();
     trace_->set_tick(0);
+    mix_audio_ = options.mix_audio;
+    if (mix_audio_) mix_.resize(kFramesPerTick * 2);
     if (!load_font_and_pointer(engine, options.seed) || !start_games(engine, game_scripts(), options.first_state)) {
         ADD_FAILURE() << "the game could not start";
         outcome_ = TickOutcome::Fatal;
@@ -55,7 +61,16 @@ bool GameDriver::step() {
     ++tick_;
     trace_->set_tick(tick_);
     outcome_ = run_tick(*engine_, input_);
+    if (mix_audio_) {
+        const std::lock_guard<std::mutex> hold(engine_->audio.lock);
+        mix_audio(engine_->audio, mix_.data(), kFramesPerTick);
+    }
     return running();
+}
+
+void GameDriver::forget_trace() {
+    trace_lines_.clear();
+    trace_read_ = 0;
 }
 
 bool GameDriver::run(std::int64_t ticks) {

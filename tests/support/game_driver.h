@@ -23,6 +23,7 @@ public:
         std::string data_folder = QUOBBLE_DATA_DIR;
         std::uint32_t seed = 1;
         std::uint32_t first_state = kStateIntro;  // where the game-state loop starts
+        bool mix_audio = false;  // mix each tick's 882 frames as the audio device would
     };
 
     GameDriver();
@@ -61,6 +62,10 @@ public:
 
     // ---- what happened ----
     const std::vector<std::string>& trace() const { return trace_lines_; }
+    // Drops the trace kept so far (long runs keep only what they still read).
+    void forget_trace();
+    // The last tick's mix (882 stereo frames) when mixing.
+    const std::vector<std::int16_t>& last_mix() const { return mix_; }
     // The tick of the first trace line at or after `from_tick` ending with `text`, or -1.
     std::int64_t first_tick_of(const std::string& text, std::int64_t from_tick = 0) const;
     // Trace lines (without their tick) of ticks from..to inclusive.
@@ -80,6 +85,8 @@ private:
     std::vector<std::string> trace_lines_;
     std::size_t trace_read_ = 0;  // lines up to here were read by run_until_trace
     TickInput input_{160, 100, 0};
+    bool mix_audio_ = false;
+    std::vector<std::int16_t> mix_;
     std::int64_t tick_ = 0;
     TickOutcome outcome_ = TickOutcome::Running;
 };
