@@ -32,11 +32,15 @@ for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus="fuzz/corpus/${name#fuzz_}"
+  past="fuzz/findings/${name#fuzz_}"
   work=$(mktemp -d)
   log=$(mktemp)
+  # The seed corpus and every past finding start the run, so an old fault
+  # that comes back fails at once; the rest of the time explores.
   if [ -d "$corpus" ]; then cp -r "$corpus"/. "$work"/; fi
+  if [ -d "$past" ]; then find "$past" -type f ! -name '*.md' -exec cp {} "$work"/ \;; fi
   echo "-- $name"
-  if ! "$target" -max_total_time=20 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$target" -max_total_time=60 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$findings/$name-" "$work" >"$log" 2>&1; then
     # The sanitizer's report and the failing input's path come before the
     # statistics; show the whole report and keep the input.
