@@ -10,8 +10,8 @@ how well a speech recogniser follows the result (check_voice.py):
 - A shorter line first gets pauses: it is said phrase by phrase, each phrase
   whole and at the voice's own pace, with up to LONGEST_PAUSE of silence
   between them; its sentences first, and its clauses (after commas) only
-  when that is not enough, since a word said alone ("sweetie!") is the
-  hardest to catch. Cutting silence into one recording where the voice runs
+  when that is not enough and no word is left alone, since a word said alone
+  ("sweetie!") is the hardest to catch. Cutting silence into one recording where the voice runs
   the words together garbles them; a whole phrase stays clear.
 - Only what pauses cannot fill is made up by a slower pace, down to
   SLOWEST_PACE: slowing the voice costs more clarity than pausing it.
