@@ -30,7 +30,7 @@ from wavfile import wav_bytes  # noqa: E402
 MUSIC_DIR = os.path.join(HERE, "music")
 # The code each kind of file depends on: a change to any of it remakes those files.
 RECIPE_CODE = {
-    "voice": ["voice.py", "wavfile.py"],
+    "voice": ["voice.py", "voice_fit.py", "wavfile.py"],
     "sfx": ["effects.py", "synth.py", "wavfile.py"],
     "module": ["modwriter.py", "instruments.py", "synth.py"],
 }
@@ -85,7 +85,8 @@ def _install(cached, target):
 
 def plan(entries, src):
     """(entry, kind, what to make, cache key) for each entry; `text:` keys are looked
-    up in the folder's game.txt and spoken like `say:` words."""
+    up in the folder's game.txt and spoken like `say:` words, fitted to the mouth's
+    time when the entry gives it."""
     texts = None
     planned = []
     for entry in entries:
@@ -98,10 +99,10 @@ def plan(entries, src):
                 if entry.argument.lower() not in texts:
                     raise SoundListError(f"{entry.file}: no [text] key {entry.argument!r} in game.txt")
                 words = texts[entry.argument.lower()]
-            words = voice.spoken_words(words)
-            if not words:
+            line = voice.Line(voice.spoken_words(words), entry.mouth_seconds(words), entry.then_name)
+            if not line.words:
                 raise SoundListError(f"{entry.file}: nothing left to say")
-            planned.append((entry, "voice", words, cache_key("voice", words)))
+            planned.append((entry, "voice", line, cache_key("voice", line.recipe())))
         elif entry.kind == "sfx":
             if entry.argument not in effects.EFFECTS:
                 raise SoundListError(f"{entry.file}: unknown effect {entry.argument!r}; "

@@ -7,6 +7,13 @@ sounds.txt lines:
     <number> <file.wav> = say: <words>    Mummy says these words
     <number> <file.wav> = sfx: <name>     a sound effect made by code
     music <file.mod> = module: <source>   a module built from assets/sound/music/<source>
+
+A line Mummy says may end with how long the game moves her mouth for it, so
+that the voice is fitted to that time, and with "| then name" when the game
+says a troll's name as a sound of its own right after the line:
+    ... = text: <key> | mouth 4 per char   4 ticks for each character of the shown text
+    ... = say: <words> | mouth 80 ticks    80 ticks, whatever the words
+    ... = text: <key> | mouth 45 ticks | then name
 """
 
 import re
@@ -14,6 +21,9 @@ from dataclasses import dataclass
 
 KINDS = ("text", "say", "sfx", "module")
 ENTRY = re.compile(r"^(?P<slot>\d+|music)\s+(?P<file>\S+)\s*=\s*(?P<kind>[a-z]+)\s*:\s*(?P<arg>.*?)\s*$")
+MOUTH = re.compile(r"^(?P<arg>.*?)\s*\|\s*mouth\s+(?P<ticks>\d+)\s+(?P<unit>ticks|per char)$")
+THEN_NAME = re.compile(r"^(?P<arg>.*?)\s*\|\s*then name$")
+TICK_SECONDS = 0.02
 
 
 @dataclass(frozen=True)
@@ -22,6 +32,16 @@ class SoundEntry:
     file: str       # file name inside the game folder
     kind: str       # one of KINDS
     argument: str   # text key, words, effect name or music source
+    mouth_ticks: int = 0          # how long the mouth moves for the line; 0: not given
+    mouth_per_char: bool = False  # mouth_ticks is per character of the shown text
+    then_name: bool = False       # the game says a troll's name right after the line
+
+    def mouth_seconds(self, shown_text):
+        """How long Mummy's mouth moves while the line plays, or None when not given."""
+        if not self.mouth_ticks:
+            return None
+        ticks = self.mouth_ticks * len(shown_text) if self.mouth_per_char else self.mouth_ticks
+        return max(1, ticks) * TICK_SECONDS
 
 
 class SoundListError(ValueError):
@@ -47,7 +67,19 @@ def parse_sound_list(text, origin="sounds.txt"):
         match = ENTRY.match(line)
         if not match:
             raise SoundListError(f"{where}: cannot read {line!r}")
-        entry = SoundEntry(match["slot"], match["file"], match["kind"], match["arg"])
+        argument, mouth_ticks, per_char = match["arg"], 0, False
+        then_name = THEN_NAME.match(argument)
+        if then_name:
+            argument = then_name["arg"]
+        mouth = MOUTH.match(argument)
+        if mouth:
+            argument, mouth_ticks, per_char = mouth["arg"], int(mouth["ticks"]), mouth["unit"] == "per char"
+        elif "| mouth" in argument:
+            raise SoundListError(f"{where}: write the mouth's time as '| mouth N ticks' or '| mouth N per char'")
+        entry = SoundEntry(match["slot"], match["file"], match["kind"], argument, mouth_ticks, per_char,
+                           bool(then_name))
+        if (mouth_ticks or then_name) and entry.kind not in ("text", "say"):
+            raise SoundListError(f"{where}: only Mummy's lines have a mouth")
         if entry.kind not in KINDS:
             raise SoundListError(f"{where}: unknown kind {entry.kind!r}")
         if (entry.slot == "music") != (entry.kind == "module"):

@@ -18,7 +18,7 @@ void start_music(Audio& audio) {
 
 void stop_music(Audio& audio) {
     const std::lock_guard<std::mutex> hold(audio.lock);
-    halt_module(audio.module);
+    ramp_down_module(audio.module);
 }
 
 void stop_voices(Audio& audio) {

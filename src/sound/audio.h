@@ -22,7 +22,7 @@ struct Audio {
 // Returns whether a voice started (an empty slot starts none).
 bool play_sound(Audio& audio, const SoundSlot& slot);
 void start_music(Audio& audio);  // the loaded module from its start, looping
-void stop_music(Audio& audio);
+void stop_music(Audio& audio);  // over kMusicStopFrames frames of ramp, not with a click
 void stop_voices(Audio& audio);  // both voices inactive at once
 // Silences both voices and drops the loaded module under one hold of the lock:
 // afterwards the audio side reads no sample or module data, so the caller may

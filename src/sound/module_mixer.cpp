@@ -126,8 +126,16 @@ void mix_block(ModulePlayer& player, std::int32_t* left, std::int32_t* right, st
     }
     for (std::int32_t i = 0; i < frames; ++i) {
         std::int32_t left_side = sums[kLeftSide][i], right_side = sums[kRightSide][i];
-        left[i] += (6 * left_side + 2 * right_side) >> 2;
-        right[i] += (2 * left_side + 6 * right_side) >> 2;
+        std::int32_t left_value = (6 * left_side + 2 * right_side) >> 2;
+        std::int32_t right_value = (2 * left_side + 6 * right_side) >> 2;
+        if (player.stop_frames_left > 0) {
+            // Each frame of the ramp a step quieter, the last one at 1/221 of the level.
+            left_value = left_value * player.stop_frames_left / (kMusicStopFrames + 1);
+            right_value = right_value * player.stop_frames_left / (kMusicStopFrames + 1);
+            player.stop_frames_left -= 1;
+        }
+        left[i] += left_value;
+        right[i] += right_value;
     }
 }
 
@@ -144,9 +152,11 @@ void render_module(ModulePlayer& player, std::int32_t* left, std::int32_t* right
         std::int32_t n = frames - done;
         if (n > player.frames_left) n = player.frames_left;
         if (n > kBlockFrames) n = kBlockFrames;
+        if (player.stop_frames_left >= 0 && n > player.stop_frames_left) n = player.stop_frames_left;
         mix_block(player, left + done, right + done, n);
         player.frames_left -= n;
         done += n;
+        if (player.stop_frames_left == 0) halt_module(player);
     }
 }
 

@@ -20,6 +20,7 @@ inline constexpr int kPatternBytes = 1024;    // 64 rows x 4 channels x 4 bytes
 inline constexpr int kModuleHeaderBytes = 1084;
 inline constexpr int kDefaultSpeed = 6;           // ticks per row
 inline constexpr int kDefaultFramesPerTick = 882; // 125 beats per minute at 44100 Hz
+inline constexpr int kMusicStopFrames = 220;      // 5 ms at 44100 Hz
 
 struct ModuleSample {
     const std::int8_t* data = nullptr;  // into the module file
@@ -77,6 +78,7 @@ struct ModulePlayer {
     std::int32_t row_pass = 0;         // 0 on a row's first pass, 1.. while a pattern delay holds it
     bool song_finished = false;        // the last row of a song that does not loop has ended
     bool looping = false;
+    std::int32_t stop_frames_left = -1;  // frames of the ramp down to silence still to mix; -1: not stopping
     ModuleChannel channels[kModuleChannels];
 };
 
@@ -101,7 +103,10 @@ ModuleError load_module_file(ModulePlayer& player, const std::uint8_t* file, std
 void load_module(ModulePlayer& player, const std::uint8_t* file, std::uint32_t length);
 // From the top with fresh channels; nothing unless a module is loaded.
 void start_module(ModulePlayer& player, bool looping);
-void halt_module(ModulePlayer& player);
+void halt_module(ModulePlayer& player);  // silent at once: before the module's buffer goes away
+// Ramps the music down to silence over kMusicStopFrames frames, then halts it,
+// so that stopping the music is not heard as a click.
+void ramp_down_module(ModulePlayer& player);
 // Adds `frames` frames of music into the accumulators while playing.
 void render_module(ModulePlayer& player, std::int32_t* left, std::int32_t* right, std::int32_t frames);
 // One tick of the sequencer, without mixing (what render_module runs every

@@ -127,10 +127,18 @@ void start_module(ModulePlayer& player, bool looping) {
     player.row_pass = 0;
     player.song_finished = false;
     player.looping = looping;
+    player.stop_frames_left = -1;
     player.playing = true;
 }
 
-void halt_module(ModulePlayer& player) { player.playing = false; }
+void halt_module(ModulePlayer& player) {
+    player.playing = false;
+    player.stop_frames_left = -1;
+}
+
+void ramp_down_module(ModulePlayer& player) {
+    if (player.playing && player.stop_frames_left < 0) player.stop_frames_left = kMusicStopFrames;
+}
 
 void process_module_tick(ModulePlayer& player) {
     if (!player.playing) return;

@@ -29,13 +29,22 @@ std::string read_bytes(const fs::path& path) {
 
 std::vector<SoundEntry> read_sound_list(const fs::path& sounds_txt, const std::string& folder) {
     static const std::regex line_form(R"(^\s*(\d+|music)\s+(\S+)\s*=\s*([a-z]+)\s*:\s*(.*?)\s*$)");
+    static const std::regex mouth_form(R"(^(.*?)\s*\|\s*mouth\s+(\d+)\s+(ticks|per char)(\s*\|\s*then name)?$)");
     std::vector<SoundEntry> entries;
     std::istringstream text(read_bytes(sounds_txt));
     std::string line;
     std::smatch match;
     while (std::getline(text, line)) {
         if (std::regex_match(line, match, line_form)) {
-            entries.push_back({folder, match[1], match[2], match[3], match[4]});
+            SoundEntry entry{folder, match[1], match[2], match[3], match[4]};
+            std::smatch mouth;
+            const std::string argument = entry.argument;
+            if (std::regex_match(argument, mouth, mouth_form)) {
+                entry.argument = mouth[1];
+                entry.mouth_ticks = std::stoi(mouth[2]);
+                entry.mouth_per_char = mouth[3] == "per char";
+            }
+            entries.push_back(entry);
         }
     }
     return entries;

@@ -12,13 +12,17 @@
 
 namespace quobble::test {
 
-// One line of a folder's sounds.txt: "<slot> <file> = <kind>: <argument>".
+// One line of a folder's sounds.txt: "<slot> <file> = <kind>: <argument>",
+// for Mummy's lines with an optional "| mouth <n> ticks" or "| mouth <n> per char"
+// (and "| then name" after it).
 struct SoundEntry {
     std::string folder;    // the game folder, e.g. "title"
     std::string slot;      // the sound number as written, or "music"
     std::string file;
     std::string kind;      // text, say, sfx or module
     std::string argument;  // text key, words, effect name or music source
+    int mouth_ticks = 0;   // how long the mouth moves for the line; 0: not given
+    bool mouth_per_char = false;
     int number() const { return slot == "music" ? 0 : std::stoi(slot); }
 };
 

@@ -25,11 +25,13 @@ TEST(SoundBuilder, MakesEffectsAndShownLinesAndThenServesThemFromItsCache) {
                "2 card.wav = sfx: card\n"
                "3 shot.wav = sfx: shot\n"
                "4 explosion.wav = sfx: explosion\n"
-               "5 well_done.wav = text: well_done\n");
-    write_file(work.path() / "src" / "game.txt", "[text]\nwell_done = \"Well done, {troll}!\"\n");
+               "5 well_done.wav = text: well_done | mouth 40 ticks\n"
+               "6 find.wav = text: find | mouth 45 ticks | then name\n");
+    write_file(work.path() / "src" / "game.txt",
+               "[text]\nwell_done = \"Well done, {troll}!\"\nfind = Can you find {troll}?\n");
     std::string log;
     ASSERT_EQ(run_command(builder_command(work), &log), 0) << log;
-    EXPECT_NE(log.find("5 made"), std::string::npos) << log;
+    EXPECT_NE(log.find("6 made"), std::string::npos) << log;
 
     for (const char* name : {"uncover.wav", "card.wav", "shot.wav", "explosion.wav"}) {
         SCOPED_TRACE(name);
@@ -40,11 +42,19 @@ TEST(SoundBuilder, MakesEffectsAndShownLinesAndThenServesThemFromItsCache) {
         EXPECT_GE(peak_dbfs(sound->samples), -4.0);
         EXPECT_LE(peak_dbfs(sound->samples), -2.0);
     }
-    // The troll's name is not known when the line is made: Mummy says "Well done!".
+    // The troll's name is not known when the line is made: Mummy says "Well
+    // done!", fitted to the 40 ticks (0.8 s) her mouth moves: a little slower
+    // than the voice's own pace, and over before the mouth stops.
     auto line = decode_sound_file(work.path() / "out" / "well_done.wav");
     ASSERT_TRUE(line.has_value());
-    EXPECT_GE(line->seconds(), 0.060 * 10);  // "Well done!" has 10 characters
-    EXPECT_LE(line->seconds(), 0.110 * 10);
+    EXPECT_GE(line->seconds(), 0.050 * 10);  // "Well done!" has 10 characters
+    EXPECT_LE(line->seconds(), 0.8);
+    // A line the game follows with a name is cut before the stand-in name it
+    // was said with: "Can you find" alone, well under the time of the whole.
+    auto lead_in = decode_sound_file(work.path() / "out" / "find.wav");
+    ASSERT_TRUE(lead_in.has_value());
+    EXPECT_GE(lead_in->seconds(), 0.5);
+    EXPECT_LE(lead_in->seconds(), 0.9);
 
     const std::string first = read_bytes(work.path() / "out" / "well_done.wav");
     std::filesystem::remove(work.path() / "out" / "well_done.wav");

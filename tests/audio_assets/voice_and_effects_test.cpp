@@ -93,12 +93,54 @@ class VoiceLine : public GeneratedSound {};
 // the words, which matters only for single short names.
 constexpr double kEdgesSeconds = 0.040;
 
+// A voice may end this long before its mouth stops, no longer.
+constexpr double kMouthEarliestEnd = 0.35;
+
+// How long Mummy's mouth moves while the line plays (its sounds.txt note), or 0.
+double mouth_seconds(const SoundEntry& entry) {
+    const double ticks = entry.mouth_per_char ? entry.mouth_ticks * double(words_of(entry).size()) : entry.mouth_ticks;
+    return ticks * kTickSeconds;
+}
+
+// A line fitted to its mouth's time is held to that instead where the mouth
+// is quicker or slower than 60 to 110 ms a character (a line at 3 ticks a
+// character, or a short greeting given 80 ticks; see EndsAsTheMouthStops).
+// A single word, a troll's name, is said at the voice's own pace, which draws
+// out a short name of two syllables ("Bodo") beyond 110 ms a character.
+constexpr double kWordSecondsPerCharacter = 0.150;
+
 TEST_P(VoiceLine, LastsSixtyToHundredTenMillisecondsPerCharacter) {
     const std::string spoken = spoken_text(words_of(GetParam()));
     ASSERT_FALSE(spoken.empty()) << "no words for " << GetParam().file;
     const double characters = double(spoken.size());
-    EXPECT_GE(sound_.seconds(), 0.060 * characters) << '"' << spoken << '"';
-    EXPECT_LE(sound_.seconds(), 0.110 * characters + kEdgesSeconds) << '"' << spoken << '"';
+    const double mouth = mouth_seconds(GetParam());
+    const bool one_word = spoken.find(' ') == std::string::npos;
+    const double shortest = mouth > 0.0 ? std::min(0.060 * characters, mouth - kMouthEarliestEnd) : 0.060 * characters;
+    const double longest = std::max((one_word ? kWordSecondsPerCharacter : 0.110) * characters + kEdgesSeconds, mouth);
+    EXPECT_GE(sound_.seconds(), shortest) << '"' << spoken << '"';
+    EXPECT_LE(sound_.seconds(), longest) << '"' << spoken << '"';
+}
+
+// Mummy's voice ends as her mouth stops: not after it (the mouth would stop
+// mid-word) and not long before (the mouth would go on talking in silence).
+// A single word, a troll's name above all, is said at the voice's own pace
+// even when that runs a little past the mouth, so only lines of several words
+// are held to it.
+TEST_P(VoiceLine, EndsAsTheMouthStops) {
+    const SoundEntry& entry = GetParam();
+    const std::string spoken = spoken_text(words_of(entry));
+    if (entry.mouth_ticks == 0 || spoken.find(' ') == std::string::npos) GTEST_SKIP() << "no mouth time or one word";
+    EXPECT_LE(sound_.seconds(), mouth_seconds(entry)) << '"' << spoken << '"';
+    EXPECT_GE(sound_.seconds(), mouth_seconds(entry) - kMouthEarliestEnd) << '"' << spoken << '"';
+}
+
+// Every line Mummy says in the games and the menu says how long her mouth moves for it.
+TEST(VoiceLines, EveryLineOfTheMenuAndChaseKnowsItsMouthTime) {
+    for (const auto& entry : entries_of_kinds({"say", "text"})) {
+        if (entry.folder == "title" || entry.folder == "chase") {
+            EXPECT_GT(entry.mouth_ticks, 0) << entry.folder << '/' << entry.file;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFolders, VoiceLine, testing::ValuesIn(entries_of_kinds({"say", "text"})), entry_name);

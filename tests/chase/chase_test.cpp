@@ -2,6 +2,7 @@
 // the trace, on the game's own state and on composed frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ std::int64_t play_turn(ChaseGame& game, int wrong, bool find) {
         EXPECT_EQ(driver.run_until_trace(message("Well done")), tick + 30);
     }
     return tick;
+}
+
+// The index of the first trace line that ends with `text`, or the trace's length.
+std::size_t line_of(const std::vector<std::string>& trace, const std::string& text) {
+    const auto ends_with = [&](const std::string& line) {
+        return line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+    };
+    return static_cast<std::size_t>(std::find_if(trace.begin(), trace.end(), ends_with) - trace.begin());
 }
 
 std::uint32_t pixel_at(const std::vector<std::uint32_t>& frame, Place at) {
@@ -101,9 +110,11 @@ TEST(Chase, MummyWinsWhenHerPointReachesTheWinningScore) {
     ChaseGame game(1);
     GameDriver& driver = game.driver();
     play_turn(game, 3, false);
-    ASSERT_GT(driver.run_until_trace(message("Mummy wins")), 0);
-    // The panel is not redrawn before the win: it still shows her old score.
-    EXPECT_EQ(driver.first_tick_of("text 1 2 15 \"Mummy 1\""), -1);
+    const std::int64_t won = driver.run_until_trace(message("Mummy wins"));
+    ASSERT_GT(won, 0);
+    // The panel shows her winning point before the win is announced, in the same tick.
+    EXPECT_EQ(driver.first_tick_of("text 1 2 15 \"Mummy 1\""), won);
+    EXPECT_LT(line_of(driver.trace(), "text 1 2 15 \"Mummy 1\""), line_of(driver.trace(), message("Mummy wins")));
     EXPECT_EQ(driver.first_tick_of(message("Another one")), -1);
 }
 

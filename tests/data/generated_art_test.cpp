@@ -64,7 +64,9 @@ protected:
 };
 Image MenuButton::menu_;
 
-TEST_P(MenuButton, ClickRectangleIsTheOneTheGameUsesByDefault) {
+// The four games keep the game's own button rectangles; the exit is moved from
+// its default place under Mummy's feet to the top right corner, for a parent.
+TEST_P(MenuButton, ClickRectangleIsTheOneThePictureIsDrawnFor) {
     const Button b = GetParam();
     const Button given = button_from_game_txt(b.key);
     EXPECT_EQ(std::vector<int>({given.x1, given.y1, given.x2, given.y2}), std::vector<int>({b.x1, b.y1, b.x2, b.y2}));
@@ -120,7 +122,7 @@ TEST_P(MenuButton, CarriesItsNameInLightLetters) {
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuButton,
                          ::testing::Values(Button{"gotroll", 14, 140, 110, 156}, Button{"bangman", 220, 139, 310, 156},
                                            Button{"choochoo", 44, 160, 286, 174}, Button{"chase", 72, 177, 258, 190},
-                                           Button{"exit", 146, 120, 179, 129}),
+                                           Button{"exit", 268, 3, 315, 17}),
                          [](const auto& test) { return std::string(test.param.key); });
 
 // ---- Mummy's mouth on the menu ---------------------------------------------------------
@@ -253,6 +255,38 @@ TEST(Stage, SignUnderTheCreditsIsTheTextBackground) {
         for (int x = 40; x < static_cast<int>(end_column) * 8; ++x) off += stage.at(x, y) == text_bg ? 0 : 1;
     }
     EXPECT_EQ(off, 0) << "credits reach column " << end_column;
+}
+
+// The credits are read on the sign as a block: every line's first letter is in
+// one column, and the margin from the sign's edge to the letters is as wide on
+// the left as the narrowest one on the right.
+TEST(Stage, CreditsStartInOneColumnWithEvenMarginsOnTheSign) {
+    const Image stage = read_png_with_libpng(kData / "intro/stage.png");
+    const fs::path game = kData / "intro/game.txt";
+    const Rgba text_bg = colour_of(game_txt_value(game, "colors", "text_bg"));
+    int sign_left = 160, sign_right = 160;
+    while (sign_left > 0 && stage.at(sign_left - 1, 47) == text_bg) --sign_left;
+    while (sign_right < 319 && stage.at(sign_right + 1, 47) == text_bg) ++sign_right;
+    struct Credit {
+        const char* key;
+        std::size_t column;
+    };
+    const Credit credits[] = {{"credits1a", 5}, {"credits1b", 5}, {"credits2a", 5}, {"credits2b", 6},
+                              {"credits3", 5},  {"credits4a", 5}, {"credits4b", 5}, {"credits5a", 5},
+                              {"credits5b", 5}, {"credits6a", 5}, {"credits6b", 5}, {"credits7", 5}};
+    std::set<std::size_t> first_columns;
+    int narrowest_right = 320;
+    for (const Credit& credit : credits) {
+        const std::string text = game_txt_value(game, "text", credit.key);
+        first_columns.insert(credit.column + text.find_first_not_of(' '));
+        const int end = static_cast<int>(credit.column + latin1_length(text)) * 8;
+        narrowest_right = std::min(narrowest_right, sign_right + 1 - end);
+    }
+    ASSERT_EQ(first_columns.size(), 1u) << "credit lines start in different columns";
+    const int left = static_cast<int>(*first_columns.begin()) * 8 - sign_left;
+    EXPECT_GE(left, 6) << "letters crowd the sign's left edge";
+    EXPECT_GE(narrowest_right, left - 2) << "the right margin is narrower than the left";
+    EXPECT_LE(narrowest_right, left + 16) << "the lines end far from the sign's right edge";
 }
 
 TEST(Stage, TextColourReadsWellOnItsBackground) {

@@ -57,7 +57,11 @@ std::string game_txt_value(const std::filesystem::path& game_txt, const std::str
         }
         const auto equals = line.find('=');
         if (equals == std::string::npos || current != section) continue;
-        if (lowercase(trimmed(line.substr(0, equals))) == key) return trimmed(line.substr(equals + 1));
+        if (lowercase(trimmed(line.substr(0, equals))) != key) continue;
+        // One pair of enclosing double quotes keeps blanks at the value's ends.
+        const std::string value = trimmed(line.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+        return value;
     }
     return "";
 }

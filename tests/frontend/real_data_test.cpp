@@ -24,7 +24,7 @@ TEST(RealData, IntroMenuChaseAndExit) {
     input += std::to_string(waiting + 5) + " 10 10 2\n" + std::to_string(waiting + 6) + " 10 10 0\n";
     const long menu = waiting + 5 + 30;
     input += std::to_string(menu + 5) + " 160 185 1\n" + std::to_string(menu + 6) + " 160 185 0\n";  // skips the greeting
-    input += std::to_string(menu + 100) + " 162 124 1\n";
+    input += std::to_string(menu + 100) + " 300 10 1\n";  // the exit, in the top right corner
     const HeadlessResult run = run_headless({"--data", QUOBBLE_DATA_DIR, "--seed", "1", "--ticks", "6000"}, input);
     EXPECT_EQ(first_tick_of(run, "state 2", chase), menu);
     EXPECT_EQ(first_tick_of(run, "state 0"), menu + 100 + 40);

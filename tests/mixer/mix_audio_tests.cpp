@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -151,8 +152,56 @@ TEST(MixAudio, MusicStartsAndStops) {
     const std::vector<std::int16_t> playing = mix(*audio, 1000);
     EXPECT_TRUE(std::any_of(playing.begin(), playing.end(), [](std::int16_t v) { return v != 0; }));
     stop_music(*audio);
+    const std::vector<std::int16_t> stopping = mix(*audio, 1000);
     EXPECT_FALSE(audio->module.playing);
+    for (std::size_t i = 2 * kMusicStopFrames; i < stopping.size(); ++i) ASSERT_EQ(stopping[i], 0) << i;
     for (std::int16_t v : mix(*audio, 1000)) ASSERT_EQ(v, 0);
+}
+
+// Stopping the music ramps it down over kMusicStopFrames frames: frame k of the
+// ramp is the music that would have played, at (220 - k) / 221 of its level,
+// so the last step to silence is a small one and is not heard as a click.
+TEST(MixAudio, StoppingTheMusicRampsItDownInsteadOfCuttingIt) {
+    const Music music = square_music();
+    auto stopped = make_audio();
+    auto playing_on = make_audio();
+    for (auto* audio : {stopped.get(), playing_on.get()}) {
+        music.load_into(*audio);
+        start_music(*audio);
+        mix(*audio, 1234);  // stop in the middle of a tick
+    }
+    stop_music(*stopped);
+    EXPECT_TRUE(stopped->module.playing);  // still sounding until the ramp is over
+    const std::vector<std::int16_t> ramp = mix(*stopped, 1000);
+    const std::vector<std::int16_t> music_on = mix(*playing_on, 1000);
+    EXPECT_FALSE(stopped->module.playing);
+    int largest_step = 0;
+    for (std::size_t i = 0; i < ramp.size(); ++i) {
+        const int frame = int(i / 2);
+        const int expected = frame < kMusicStopFrames ? music_on[i] * (kMusicStopFrames - frame) / (kMusicStopFrames + 1) : 0;
+        ASSERT_NEAR(ramp[i], expected, 1) << "frame " << frame;
+        if (i >= 2) largest_step = std::max(largest_step, std::abs(ramp[i] - ramp[i - 2]));
+    }
+    EXPECT_NE(ramp[0], 0);
+    // The full-scale square wave jumps by 65280 on its own edges; the ramp's
+    // own last step, from its quietest frame to silence, is under 1 % of that.
+    EXPECT_LT(std::abs(ramp[2 * (kMusicStopFrames - 1)]), 32768 / 100);
+    EXPECT_LE(largest_step, 65280);
+}
+
+TEST(MixAudio, StartingTheMusicAgainDuringTheRampPlaysItFromTheTopAtFullLevel) {
+    const Music music = square_music();
+    auto restarted = make_audio();
+    auto fresh = make_audio();
+    music.load_into(*restarted);
+    music.load_into(*fresh);
+    start_music(*restarted);
+    mix(*restarted, 500);
+    stop_music(*restarted);
+    mix(*restarted, 100);
+    start_music(*restarted);
+    start_music(*fresh);
+    EXPECT_EQ(mix(*restarted, 2000), mix(*fresh, 2000));
 }
 
 TEST(MixAudio, NothingPlayingIsSilence) {

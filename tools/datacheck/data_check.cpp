@@ -306,6 +306,12 @@ bool overlap(const std::int32_t (&a)[4], const std::int32_t (&b)[4]) {
     return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
 }
 
+bool in_a_corner(const std::int32_t (&rect)[4]) {
+    const bool left = rect[2] < kCornerWidth, right = rect[0] >= kScreenWidth - kCornerWidth;
+    const bool top = rect[3] < kCornerHeight, bottom = rect[1] >= kScreenHeight - kCornerHeight;
+    return (left || right) && (top || bottom);
+}
+
 void check_buttons(const GameText& game, const FolderRules& rules, Report& report) {
     std::int32_t rects[8][4] = {};
     std::size_t count = 0;
@@ -320,6 +326,10 @@ void check_buttons(const GameText& game, const FolderRules& rules, Report& repor
         if (rect[0] > rect[2] || rect[1] > rect[3] || rect[0] < 0 || rect[1] < 0 || rect[2] >= kScreenWidth ||
             rect[3] >= kScreenHeight) {
             report.add(rules.folder, std::string("button ") + button.key + " is not a rectangle on the screen");
+        } else if (button.in_corner && !in_a_corner(rect)) {
+            report.add(rules.folder, std::string("button ") + button.key + " must sit in a corner of the screen, within " +
+                                         std::to_string(kCornerWidth) + "x" + std::to_string(kCornerHeight) +
+                                         " pixels of it, away from Mummy and the games");
         }
         if (count == std::size(rects)) break;
     }

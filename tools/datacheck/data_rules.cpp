@@ -29,7 +29,7 @@ constexpr std::int32_t kTitleSounds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 13};
 constexpr const char* kTitlePairs[] = {"mouth"};
 constexpr ButtonRule kTitleButtons[] = {
     {"gotroll", {14, 140, 110, 156}}, {"bangman", {220, 139, 310, 156}}, {"choochoo", {44, 160, 286, 174}},
-    {"chase", {72, 177, 258, 190}},   {"exit", {146, 120, 179, 129}},
+    {"chase", {72, 177, 258, 190}},   {"exit", {146, 120, 179, 129}, true},
 };
 
 // ---- chase: twelve trolls under covers -----------------------------------------

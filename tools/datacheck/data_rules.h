@@ -38,11 +38,18 @@ struct FramePlace {
     bool same_size = false;
 };
 
-// A rectangle of [buttons] (x1, y1, x2, y2, corners included).
+// A rectangle of [buttons] (x1, y1, x2, y2, corners included), with the
+// game's default for it.
 struct ButtonRule {
     const char* key;
     std::int32_t rect[4];
+    // A button that ends the program sits in a corner of the screen, within
+    // kCornerWidth x kCornerHeight of it, where a child clicking on Mummy or on
+    // a game does not reach it by chance.
+    bool in_corner = false;
 };
+inline constexpr std::int32_t kCornerWidth = 64;
+inline constexpr std::int32_t kCornerHeight = 32;
 
 struct FolderRules {
     const char* folder;

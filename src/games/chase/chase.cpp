@@ -188,7 +188,10 @@ void used_up(Chase& chase) {
     hide_pointer(engine.rt);
 }
 
+// The panel shows the final scores before the winner is named: the point
+// that ended the game was scored after the panel was last drawn.
 void announce_winner(Chase& chase) {
+    draw_score_panel(chase);
     const bool mummy = chase.play.mummy_score >= chase.play.win_score;
     if (mummy) {
         say_key(chase, "mummy_wins", kSayMummyWins, 4);
