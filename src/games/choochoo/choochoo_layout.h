@@ -67,10 +67,12 @@ inline constexpr ColourKey kScoreText{"score_text", 0xEEEEEE};
 inline constexpr ColourKey kScoreBackground{"score_bg", 0x662200};
 
 // ---- settings --------------------------------------------------------------------------------
-inline constexpr const char* kSpeedKey = "speed";
-inline constexpr std::int32_t kDefaultSpeed = 40;  // event steps per tick during play
-inline constexpr const char* kLivesKey = "lives";
-inline constexpr std::int32_t kDefaultLives = 10;  // hits that end the game
+struct NumberSetting {
+    const char* key;
+    std::int32_t fallback;
+};
+inline constexpr NumberSetting kSpeedSetting{"speed", 40};  // event steps per tick during play
+inline constexpr NumberSetting kLivesSetting{"lives", 10};  // hits that end the game
 
 // A place: the top-left corner of a sprite, read as a [settings] pair.
 struct PlaceSetting {
