@@ -33,6 +33,7 @@ EventRun play_event(TrainRide& ride, std::int32_t number, std::int32_t speed, co
                     std::int32_t click_from = -1, std::int32_t click_until = -1) {
     EventRun run;
     start_event(ride, number);
+    if (is_shoes(number)) shoes_announced(ride);
     for (std::int32_t tick = 0; tick < 20000 && ride.event.active; ++tick) {
         const std::int32_t buttons = tick >= click_from && tick < click_until ? 1 : 0;
         for (std::int32_t pass = 0; pass < speed && ride.event.active; ++pass) {
@@ -214,6 +215,9 @@ protected:
 TEST_F(ShoeCatching, CaughtOnlyWhereTheSightOverlapsTheShoesPixels) {
     start_event(ride_, 6);
     step_event(ride_);
+    show_shoe_and_sight(100, 50);
+    EXPECT_EQ(test_click(ride_, 1, *rt_), Click::nothing) << "not before Mummy has called them out";
+    shoes_announced(ride_);
     struct Aim {
         std::int32_t x, y, buttons;
         Click click;
@@ -238,6 +242,7 @@ TEST_F(ShoeCatching, CaughtOnlyWhereTheSightOverlapsTheShoesPixels) {
 TEST_F(ShoeCatching, CaughtShoesEndTheEventAtOnceForFortyPoints) {
     ride_.last_event = 2;
     start_event(ride_, 7);
+    shoes_announced(ride_);
     step_event(ride_);
     EXPECT_EQ(ride_.last_event, 2);  // while it runs, the one before is still the last
     show_shoe_and_sight(101, 51);

@@ -138,6 +138,7 @@ void announce_shoes(Choochoo& game) {
     show_sprite(engine.rt, mouth.sprite, mouth.x, mouth.y, kShoesMouth);
     wait_ticks(engine, 40);
     hide_all_sprites(engine.rt);
+    shoes_announced(game.play.ride);
 }
 
 void begin_event(Choochoo& game, std::int32_t event) {

@@ -58,9 +58,11 @@ void start_event(TrainRide& ride, std::int32_t number) {
     event.frame = row.first_frame;
     event.end_frame = row.end_frame;
     event.steps = 0;
-    event.click_kind = number;
+    event.click_kind = is_shoes(number) ? 0 : number;
     if (number == kFriend) ride.friend_banged = false;
 }
+
+void shoes_announced(TrainRide& ride) { ride.event.click_kind = ride.event.number; }
 
 StepShow step_event(TrainRide& ride) {
     TrainEvent& event = ride.event;

@@ -94,9 +94,10 @@ bool ride_over(const TrainRide& ride, std::int32_t lives);
 // A candidate drawn after the pause starts only if it differs from the last event.
 bool starts_new_event(const TrainRide& ride, std::int32_t candidate);
 
-// Starts event 1..8 at its first frame. Shoes are announced by the script
-// before their first step; nothing here waits.
+// Starts event 1..8 at its first frame. Men and the friend can be clicked at
+// once; shoes only once Mummy has called them out (the script's wait).
 void start_event(TrainRide& ride, std::int32_t number);
+void shoes_announced(TrainRide& ride);
 
 // One step of the active event.
 StepShow step_event(TrainRide& ride);
