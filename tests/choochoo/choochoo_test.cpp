@@ -307,10 +307,11 @@ TEST(Choochoo, NoAtThePlayAgainQuestionLeavesForTheMenu) {
     ASSERT_GT(asked, 0);
     EXPECT_EQ(game.play().ride.hits, 1);
     driver.run(40);
-    const std::int64_t no = driver.tick() + 1;
-    driver.click(100, 100, 2);
-    EXPECT_EQ(driver.first_tick_of("fade 3", asked), no);
-    EXPECT_EQ(driver.run_until_trace("state 2"), no + 30);
+    driver.press(100, 100, 2);
+    const std::int64_t menu = driver.run_until_trace("state 2");
+    const std::int64_t no = driver.first_tick_of("fade 3", asked);
+    EXPECT_EQ(no, asked + 41);  // the answer is read once "yes_no" has shown for 40 ticks
+    EXPECT_EQ(menu, no + 30);
 }
 
 TEST(Choochoo, TheRightButtonDuringPlayLeavesForTheMenu) {

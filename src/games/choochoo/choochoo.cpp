@@ -26,8 +26,8 @@ struct Choochoo {
     Engine& engine;
     Colors colors;
     Speaker speaker;
-    ChoochooPlay play;
     Place places[kEventCount + 1];
+    ChoochooPlay play;
 };
 
 Colors read_colors(const Engine& engine) {
@@ -43,12 +43,13 @@ Place read_place(const Engine& engine, const PlaceSetting& setting) {
     return place;
 }
 
-Speaker make_speaker(Engine& engine) {
+Speaker make_speaker(Engine& engine, const Colors& colors) {
     constexpr std::int32_t m = kFirstTalkingMouth;
+    const Place mouth = read_place(engine, kMouthPlace);
     return Speaker{engine,
-                   MouthSprite{kEventSprite, kMouthChannel, kMouthPlace.x, kMouthPlace.y, m,
+                   MouthSprite{kEventSprite, kMouthChannel, mouth.x, mouth.y, m,
                                {{m, kTalkTicks}, {m + 1, kTalkTicks}, {m + 2, kTalkTicks}, {m + 3, kTalkTicks}}},
-                   MessageLine{kMessageRow, kMessageBlank, kMessageText.fallback, kMessageBackground.fallback}};
+                   MessageLine{kMessageRow, kMessageBlank, colors.message_text, colors.message_bg}};
 }
 
 void say_key(Choochoo& game, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
@@ -89,21 +90,23 @@ void place_sight(Choochoo& game) {
 
 // ---- the opening and the introduction -----------------------------------------------------
 
-void open(Choochoo& game) {
+void load_train(Engine& engine) {
     static constexpr PictureEntry kPictures[] = {{kTrainSlot, kTrainPicture}};
-    Engine& engine = game.engine;
     load_game_assets(engine, kFolder, kPictures, 1);
-    game.colors = read_colors(engine);
-    game.speaker.line.text_color = game.colors.message_text;
-    game.speaker.line.background = game.colors.message_bg;
-    const Place mouth = read_place(engine, kMouthPlace);
-    game.speaker.mouth.x = mouth.x;
-    game.speaker.mouth.y = mouth.y;
+}
+
+// The settings, read once the folder has loaded; speed and lives below 2 count as 1.
+void read_settings(Choochoo& game) {
+    const Engine& engine = game.engine;
     game.play.speed = at_least_one(get_setting(engine, kSpeedSetting.key, kSpeedSetting.fallback));
     game.play.lives = at_least_one(get_setting(engine, kLivesSetting.key, kLivesSetting.fallback));
     for (std::int32_t event = 1; event <= kEventCount; ++event) {
         game.places[event] = read_place(engine, kEventPlaces[event]);
     }
+}
+
+void open(Choochoo& game) {
+    Engine& engine = game.engine;
     fade_into_game(engine);
     show_picture(engine.rt, kTrainSlot, 1);
     wait_tick(engine);
@@ -246,7 +249,10 @@ bool play_again(Choochoo& game) {
 }  // namespace
 
 std::uint32_t run_choochoo(Engine& engine) {
-    Choochoo game{engine, Colors{}, make_speaker(engine), ChoochooPlay{}, {}};
+    load_train(engine);
+    const Colors colors = read_colors(engine);
+    Choochoo game{engine, colors, make_speaker(engine, colors), {}, ChoochooPlay{}};
+    read_settings(game);
     publish_script_state(engine.view, kStateChoochoo, game.play);
     open(game);
     for (;;) {
