@@ -78,6 +78,8 @@ void draw_score_panel(Choochoo& game) {
     print_line(rt, format_text(engine, "shoes_count", nullptr, ride.shoes));
 }
 
+// Where the sight is drawn: its middle on the mouse (the two queries give the
+// mouse position raised by 128 and 50).
 Place sight_place(const Runtime& rt) {
     return Place{mouse_x_128(rt) - 128 + kSightOffsetX, mouse_y_50(rt) - 50 + kSightOffsetY};
 }
