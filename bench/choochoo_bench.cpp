@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -39,9 +38,13 @@ public:
         fs::remove_all(folder_);
         fs::copy(QUOBBLE_DATA_DIR, folder_, fs::copy_options::recursive);
         const fs::path game_txt = folder_ / "choochoo" / "game.txt";
-        std::stringstream text;
-        text << std::ifstream(game_txt).rdbuf();
-        std::ofstream(game_txt) << std::regex_replace(text.str(), std::regex("\nlives = [^\n]*"), "\nlives = 1000000000");
+        std::stringstream read;
+        read << std::ifstream(game_txt).rdbuf();
+        std::string text = read.str();
+        const std::string lives = "\nlives = ";
+        const auto at = text.find(lives) + lives.size();
+        text.replace(at, text.find('\n', at) - at, "1000000000");
+        std::ofstream(game_txt) << text;
     }
     ~EndlessRide() { fs::remove_all(folder_); }
     std::string path() const { return folder_.string() + "/"; }

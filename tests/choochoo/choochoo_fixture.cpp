@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "support/fixture_files.h"
@@ -60,9 +59,14 @@ ChoochooGame::ChoochooGame(std::uint32_t seed, const std::map<std::string, std::
         const fs::path game_txt = copy_->path() / kFolder / "game.txt";
         std::string text = read_text(game_txt);
         for (const auto& [key, value] : settings) {
-            const std::regex line("(^|\n)" + key + " = [^\n]*");
-            EXPECT_TRUE(std::regex_search(text, line)) << key;
-            text = std::regex_replace(text, line, "$1" + key + " = " + value);
+            const std::string start = "\n" + key + " = ";
+            const auto at = text.find(start);
+            if (at == std::string::npos) {
+                ADD_FAILURE() << "game.txt has no " << key;
+                continue;
+            }
+            const auto end = text.find('\n', at + start.size());
+            text.replace(at + start.size(), end - (at + start.size()), value);
         }
         write_file(game_txt, text);
         data_folder_ = copy_->str();
