@@ -67,6 +67,27 @@ TEST(Choochoo, IntroductionSaysFourLinesAndPlayRunsAtTheSpeed) {
     EXPECT_EQ(driver.first_tick_of("pointer show"), -1);
 }
 
+// Settings below 2 count as 1: one step a tick, and the first pop ends the game.
+TEST(Choochoo, SpeedAndLivesBelowTwoCountAsOne) {
+    ChoochooGame game(ChoochooGame::kSeed, {{"speed", "0"}, {"lives", "-3"}});
+    GameDriver& driver = game.driver();
+    game.aim_away();
+    const std::string go = choochoo_text("here_we_go");
+    const std::int64_t said = driver.run_until_trace(message(go));
+    ASSERT_GT(said, 0);
+    driver.run(said + 3 * length(go) + 40 - driver.tick());
+    EXPECT_EQ(game.play().speed, 1);
+    EXPECT_EQ(game.play().lives, 1);
+    EXPECT_EQ(game.engine().clock.yield_interval, 1);
+    ASSERT_NE(game.run_until_event(is_man_event, 200000), 0);
+    const std::int64_t appeared = driver.tick();
+    ASSERT_TRUE(driver.run_until([&] { return game.play().ride.fired; }, 200000));
+    EXPECT_EQ(driver.tick() - appeared, game.event().number == 3 ? 3000 : 1800);
+    const std::int64_t summary = driver.run_until_trace(message(choochoo_text("dead")), 200000);
+    ASSERT_GT(summary, 0);
+    EXPECT_EQ(game.play().ride.hits, 1);
+}
+
 // ---- shoes ------------------------------------------------------------------------------
 
 TEST(Choochoo, ShoesAreCaughtOnlyWithTheSightOnThem) {
