@@ -3,6 +3,7 @@
 #include "frontend/intro.h"
 #include "frontend/menu.h"
 #include "games/chase/chase.h"
+#include "games/choochoo/choochoo.h"
 
 namespace quobble {
 
@@ -11,6 +12,7 @@ const ScriptTable& game_scripts() {
         ScriptTable table;
         table.scripts[kStateIntro] = &run_intro;
         table.scripts[kStateMenu] = &run_menu;
+        table.scripts[kStateChoochoo] = &run_choochoo;
         table.scripts[kStateChase] = &run_chase;
         return table;
     }();

@@ -26,29 +26,6 @@ constexpr int kFirstMouth = 14;  // frames 14..17
 constexpr int kBush = 18;
 constexpr int kMouthX = 57, kMouthY = 45;
 
-std::string frame_name(int frame) {
-    const std::string digits = std::to_string(frame);
-    return "sprites/" + std::string(digits.size() < 2 ? "0" : "") + digits + ".png";
-}
-
-Rgba colour_of(const std::string& hex) {
-    const unsigned long value = std::strtoul(hex.c_str() + (!hex.empty() && hex[0] == '#' ? 1 : 0), nullptr, 16);
-    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value), 255};
-}
-
-int distance(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-int brightness(const Rgba& p) { return p.r + p.g + p.b; }
-
-// Pixels of `picture` in the inclusive rectangle that are not `colour`.
-int pixels_not(const Image& picture, Rgba colour, int x1, int y1, int x2, int y2) {
-    int wrong = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) wrong += picture.at(x, y) == colour ? 0 : 1;
-    }
-    return wrong;
-}
-
 class ChaseArt : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -155,18 +132,10 @@ TEST_F(ChaseArt, MouthFramesSitOnMummysFace) {
         const Image& mouth = frames_[frame];
         ASSERT_EQ(mouth.width, 18) << "frame " << frame;
         ASSERT_EQ(mouth.height, 11) << "frame " << frame;
-        int edge_mismatch = 0, changed = 0;
-        for (int y = 0; y < mouth.height; ++y) {
-            for (int x = 0; x < mouth.width; ++x) {
-                const Rgba under = board_.at(kMouthX + x, kMouthY + y);
-                EXPECT_EQ(mouth.at(x, y).a, 255) << "frame " << frame;
-                const bool edge = x == 0 || y == 0 || x == mouth.width - 1 || y == mouth.height - 1;
-                if (edge) edge_mismatch += mouth.at(x, y) == under ? 0 : 1;
-                changed += distance(mouth.at(x, y), under) > 60 ? 1 : 0;
-            }
-        }
-        EXPECT_EQ(edge_mismatch, 0) << "frame " << frame;
-        EXPECT_GE(changed, 15) << "frame " << frame;
+        const MouthFit fit = mouth_fit(board_, mouth, kMouthX, kMouthY);
+        EXPECT_EQ(fit.clear, 0) << "frame " << frame;
+        EXPECT_EQ(fit.edge_mismatch, 0) << "frame " << frame;
+        EXPECT_GE(fit.changed, 15) << "frame " << frame;
     }
 }
 

@@ -20,9 +20,6 @@ namespace {
 
 const fs::path kData = QUOBBLE_DATA_DIR;
 
-int brightness(const Rgba& p) { return p.r + p.g + p.b; }
-int distance(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
-
 std::vector<int> ints_of(const std::string& text) {
     std::vector<int> numbers;
     for (std::size_t i = 0; i < text.size();) {
@@ -35,12 +32,6 @@ std::vector<int> ints_of(const std::string& text) {
         }
     }
     return numbers;
-}
-
-Rgba colour_of(const std::string& hex) {
-    const unsigned long value = std::strtoul(hex.c_str() + (hex[0] == '#' ? 1 : 0), nullptr, 16);
-    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value), 255};
 }
 
 // ---- the menu ------------------------------------------------------------------------

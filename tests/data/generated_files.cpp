@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,43 @@ Image read_png_with_libpng(const std::filesystem::path& path) {
     image.height = static_cast<int>(png.height);
     image.pixels = std::move(pixels);
     return image;
+}
+
+std::string frame_name(int frame) {
+    const std::string digits = std::to_string(frame);
+    return "sprites/" + std::string(digits.size() < 2 ? "0" : "") + digits + ".png";
+}
+
+Rgba colour_of(const std::string& hex) {
+    const unsigned long value = std::strtoul(hex.c_str() + (!hex.empty() && hex[0] == '#' ? 1 : 0), nullptr, 16);
+    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+            static_cast<std::uint8_t>(value), 255};
+}
+
+int distance(const Rgba& a, const Rgba& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+int brightness(const Rgba& p) { return p.r + p.g + p.b; }
+
+int pixels_not(const Image& picture, Rgba colour, int x1, int y1, int x2, int y2) {
+    int wrong = 0;
+    for (int y = y1; y <= y2; ++y) {
+        for (int x = x1; x <= x2; ++x) wrong += picture.at(x, y) == colour ? 0 : 1;
+    }
+    return wrong;
+}
+
+MouthFit mouth_fit(const Image& picture, const Image& mouth, int x0, int y0) {
+    MouthFit fit;
+    for (int y = 0; y < mouth.height; ++y) {
+        for (int x = 0; x < mouth.width; ++x) {
+            const Rgba under = picture.at(x0 + x, y0 + y);
+            fit.clear += mouth.at(x, y).a == 255 ? 0 : 1;
+            const bool edge = x == 0 || y == 0 || x == mouth.width - 1 || y == mouth.height - 1;
+            if (edge) fit.edge_mismatch += mouth.at(x, y) == under ? 0 : 1;
+            fit.changed += distance(mouth.at(x, y), under) > 60 ? 1 : 0;
+        }
+    }
+    return fit;
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "games/chase/chase_layout.h"
+#include "games/choochoo/choochoo_events.h"
+#include "games/choochoo/choochoo_layout.h"
 
 namespace quobble::datacheck {
 
@@ -85,20 +87,53 @@ constexpr const char* kBangmanColours[] = {"message_text", "message_bg", "word_t
 constexpr const char* kBangmanPairs[] = {"troll",     "mouth",     "face",      "word",      "dynamite1", "dynamite2",
                                          "dynamite3", "dynamite4", "dynamite5", "dynamite6", "dynamite7"};
 
-// ---- gotroll and choochoo: their pictures; their folders list the rest ------------------
+// ---- gotroll: its picture; its folder lists the rest ------------------------------------
 constexpr const char* kGotrollPictures[] = {"table.png"};
 constexpr const char* kGotrollColours[] = {"message_text", "message_bg", "score_text", "score_bg", "table"};
-constexpr const char* kChoochooPictures[] = {"train.png"};
-constexpr const char* kChoochooColours[] = {"message_text", "message_bg", "score_text", "score_bg"};
-constexpr const char* kChoochooPairs[] = {"mouth",  "cowboy", "terminator", "policeman", "gangster",
-                                          "shoes1", "shoes2", "shoes3",     "shoes4"};
+
+// ---- choochoo: the train, who shows in its windows, the sight ---------------------------------
+namespace cc = choochoo;
+constexpr const char* kChoochooPictures[] = {cc::kTrainPicture};
+// Each event shows its frames from the first up to the one before its end frame.
+constexpr FramePlace event_frames(std::int32_t event, const char* what) {
+    const cc::PlaceSetting& place = cc::kEventPlaces[event];
+    return {cc::kEvents[event].first_frame, cc::kEvents[event].end_frame - 1, what, place.key, place.x, place.y};
+}
+constexpr FramePlace kChoochooPlaces[] = {
+    {cc::kFirstTalkingMouth, cc::kShoesMouth, "Mummy's mouth", cc::kMouthPlace.key, cc::kMouthPlace.x,
+     cc::kMouthPlace.y, 0, 0, true},
+    event_frames(1, "cowboy"),  event_frames(2, "terminator"), event_frames(3, "policeman"),
+    event_frames(4, "friend"),  event_frames(5, "shoes"),      event_frames(6, "shoes"),
+    event_frames(7, "shoes"),   event_frames(8, "shoes"),
+    // the sight follows the mouse: only its size is checked
+    {cc::kSightFrame, cc::kSightFiringFrame, "sight", nullptr, 0, 0, 15, 9, true},
+};
+// Messages are centred over 38 blanked columns; the score is centred on the
+// panel, which starts at column 9; hits print from column 10 up to the shoes
+// at column 25, which run to the end of the row.
+constexpr std::int32_t kChoochooMessage = cc::kMessageBlank;
+constexpr TextRule kChoochooTexts[] = {
+    {"lost_shoes", kChoochooMessage},  {"find_them", kChoochooMessage},  {"shoot_men", kChoochooMessage},
+    {"here_we_go", kChoochooMessage},  {"shoes", kChoochooMessage},      {"dont_shoot", kChoochooMessage},
+    {"dead", kChoochooMessage},        {"count_shoes", kChoochooMessage}, {"shot_n", kChoochooMessage, 3},
+    {"scored_n", kChoochooMessage, 5}, {"not_bad", kChoochooMessage},    {"play_again", kChoochooMessage},
+    {"yes_no", kChoochooMessage},      {"score", kTextColumns - 2 * 9, 5},
+    {"hits", cc::kShoesColumn - cc::kHitsColumn, 2}, {"shoes_count", kTextColumns - cc::kShoesColumn, 3},
+};
+constexpr std::int32_t kChoochooSounds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, cc::kShot};
+constexpr const char* kChoochooColours[] = {cc::kMessageText.key, cc::kMessageBackground.key, cc::kScoreText.key,
+                                            cc::kScoreBackground.key};
+constexpr const char* kChoochooPairs[] = {cc::kMouthPlace.key,     cc::kEventPlaces[1].key, cc::kEventPlaces[2].key,
+                                          cc::kEventPlaces[3].key, cc::kEventPlaces[4].key, cc::kEventPlaces[5].key,
+                                          cc::kEventPlaces[6].key, cc::kEventPlaces[7].key, cc::kEventPlaces[8].key};
 
 const FolderRules kFolders[] = {
     {"intro", kIntroPictures, 0, {}, kIntroTexts, kIntroSounds, true, kIntroColours, {}, {}},
     {"title", kTitlePictures, 5, kTitlePlaces, {}, kTitleSounds, false, {}, kTitlePairs, kTitleButtons},
     {"gotroll", kGotrollPictures, 0, {}, {}, {}, false, kGotrollColours, {}, {}},
     {"bangman", kBangmanPictures, 12, kBangmanPlaces, {}, kBangmanSounds, false, kBangmanColours, kBangmanPairs, {}},
-    {"choochoo", kChoochooPictures, 0, {}, {}, {}, false, kChoochooColours, kChoochooPairs, {}},
+    {"choochoo", kChoochooPictures, cc::kLastFrame, kChoochooPlaces, kChoochooTexts, kChoochooSounds, false,
+     kChoochooColours, kChoochooPairs, {}},
     {chase::kFolder, kChasePictures, chase::kCoverFrame, kChasePlaces, kChaseTexts, kChaseSounds, false, kChaseColours, {}, {}},
 };
 

@@ -1,0 +1,277 @@
+#include "games/choochoo/choochoo.h"
+
+#include "engine/engine.h"
+#include "engine/game_loading.h"
+#include "engine/game_text.h"
+#include "games/choochoo/choochoo_layout.h"
+#include "games/common/game_flow.h"
+#include "games/common/speaker.h"
+#include "games/common/spoken_line.h"
+
+namespace quobble {
+
+namespace {
+
+using namespace choochoo;
+
+struct Colors {
+    std::uint32_t message_text, message_bg, score_text, score_bg;
+};
+
+struct Place {
+    std::int32_t x, y;
+};
+
+struct Choochoo {
+    Engine& engine;
+    Colors colors;
+    Speaker speaker;
+    Place places[kEventCount + 1];
+    ChoochooPlay play;
+};
+
+Colors read_colors(const Engine& engine) {
+    return Colors{get_color(engine, kMessageText.key, kMessageText.fallback),
+                  get_color(engine, kMessageBackground.key, kMessageBackground.fallback),
+                  get_color(engine, kScoreText.key, kScoreText.fallback),
+                  get_color(engine, kScoreBackground.key, kScoreBackground.fallback)};
+}
+
+Place read_place(const Engine& engine, const PlaceSetting& setting) {
+    Place place{setting.x, setting.y};
+    get_setting_pair(engine, setting.key, &place.x, &place.y);
+    return place;
+}
+
+Speaker make_speaker(Engine& engine, const Colors& colors) {
+    constexpr std::int32_t m = kFirstTalkingMouth;
+    const Place mouth = read_place(engine, kMouthPlace);
+    return Speaker{engine,
+                   MouthSprite{kEventSprite, kMouthChannel, mouth.x, mouth.y, m,
+                               {{m, kTalkTicks}, {m + 1, kTalkTicks}, {m + 2, kTalkTicks}, {m + 3, kTalkTicks}}},
+                   MessageLine{kMessageRow, kMessageBlank, colors.message_text, colors.message_bg}};
+}
+
+void say_key(Choochoo& game, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
+    say(game.speaker, get_text(game.engine, key), sound, ticks_per_char);
+}
+
+// A line shown without Mummy's voice or mouth.
+void show_text(Choochoo& game, const char* text) {
+    clear_message(game.speaker);
+    show_message(game.speaker, text);
+}
+
+// The lines are not blanked first: their texts carry the spaces that wipe a
+// longer number printed before.
+void draw_score_panel(Choochoo& game) {
+    Engine& engine = game.engine;
+    Runtime& rt = engine.rt;
+    const TrainRide& ride = game.play.ride;
+    set_text_color(rt, game.colors.score_text);
+    set_text_background(rt, game.colors.score_bg);
+    set_cursor(rt, 0, kScoreRow);
+    print_centered(rt, format_text(engine, "score", nullptr, ride.score));
+    set_cursor(rt, kHitsColumn, kCountsRow);
+    print_line(rt, format_text(engine, "hits", nullptr, ride.hits));
+    set_cursor(rt, kShoesColumn, kCountsRow);
+    print_line(rt, format_text(engine, "shoes_count", nullptr, ride.shoes));
+}
+
+// Where the sight is drawn: its middle on the mouse (the two queries give the
+// mouse position raised by 128 and 50).
+Place sight_place(const Runtime& rt) {
+    return Place{mouse_x_128(rt) - 128 + kSightOffsetX, mouse_y_50(rt) - 50 + kSightOffsetY};
+}
+
+void place_sight(Choochoo& game) {
+    Runtime& rt = game.engine.rt;
+    const Place at = sight_place(rt);
+    show_sprite(rt, kSightSprite, at.x, at.y, kSightFrame);
+}
+
+// ---- the opening and the introduction -----------------------------------------------------
+
+void load_train(Engine& engine) {
+    static constexpr PictureEntry kPictures[] = {{kTrainSlot, kTrainPicture}};
+    load_game_assets(engine, kFolder, kPictures, 1);
+}
+
+// The settings, read once the folder has loaded; speed and lives below 2 count as 1.
+void read_settings(Choochoo& game) {
+    const Engine& engine = game.engine;
+    game.play.speed = at_least_one(get_setting(engine, kSpeedSetting.key, kSpeedSetting.fallback));
+    game.play.lives = at_least_one(get_setting(engine, kLivesSetting.key, kLivesSetting.fallback));
+    for (std::int32_t event = 1; event <= kEventCount; ++event) {
+        game.places[event] = read_place(engine, kEventPlaces[event]);
+    }
+}
+
+void open(Choochoo& game) {
+    Engine& engine = game.engine;
+    fade_into_game(engine);
+    show_picture(engine.rt, kTrainSlot, 1);
+    wait_tick(engine);
+    start_ride(game.play.ride);
+    engine.rt.screens.tick_counter = 0;
+}
+
+void introduce(Choochoo& game) {
+    Engine& engine = game.engine;
+    draw_score_panel(game);
+    say_key(game, "lost_shoes", kSayLostShoes, 3);
+    wait_ticks(engine, 40);
+    say_key(game, "find_them", kSayFindThem, 3);
+    wait_ticks(engine, 40);
+    say_key(game, "shoot_men", kSayShootMen, 3);
+    wait_ticks(engine, 40);
+    say_key(game, "here_we_go", kSayHereWeGo, 3);
+    wait_ticks(engine, 40);
+    set_yield_interval(engine, game.play.speed);  // "here_we_go" stays on the line
+}
+
+// ---- what happens at the windows ------------------------------------------------------------
+
+// Mummy calls out the shoes with her mouth held open; the sight is hidden too
+// and comes back at the next pass, so the shoes cannot be caught at once.
+void announce_shoes(Choochoo& game) {
+    Engine& engine = game.engine;
+    const MouthSprite& mouth = game.speaker.mouth;
+    game.play.ride.event.steps = 0;
+    show_text(game, get_text(engine, "shoes"));
+    play_sound(engine, kSayShoes);
+    show_sprite(engine.rt, mouth.sprite, mouth.x, mouth.y, kShoesMouth);
+    wait_ticks(engine, 40);
+    hide_all_sprites(engine.rt);
+    shoes_announced(game.play.ride);
+}
+
+void begin_event(Choochoo& game, std::int32_t event) {
+    start_event(game.play.ride, event);
+    if (is_shoes(event)) announce_shoes(game);
+}
+
+// A rascal popped: the sight flashes, and he goes at his next step.
+void man_shot(Choochoo& game) {
+    Engine& engine = game.engine;
+    const Place at = sight_place(engine.rt);
+    show_sprite(engine.rt, kSightSprite, at.x, at.y, kSightFiringFrame);
+    play_sound(engine, kShot);
+    wait_ticks(engine, 20);
+    hide_sprite(engine.rt, kSightSprite);
+    shoot_man(game.play.ride);
+    draw_score_panel(game);
+}
+
+// Granny clicked: Mummy says so, and Granny comes back at her next step (the
+// talking mouth borrowed her sprite).
+void dont_shoot(Choochoo& game) {
+    say_key(game, "dont_shoot", kSayDontShoot, 5);
+    wait_ticks(game.engine, 40);
+    clear_message(game.speaker);
+}
+
+void shoes_caught(Choochoo& game) {
+    Runtime& rt = game.engine.rt;
+    play_sound(game.engine, kShot);
+    catch_shoes(game.play.ride);
+    draw_score_panel(game);
+    hide_sprite(rt, kSightSprite);
+    hide_sprite(rt, kEventSprite);
+}
+
+// One step of the event on show, the click on it, and the pop it may cost.
+void step_and_click(Choochoo& game) {
+    Engine& engine = game.engine;
+    Runtime& rt = engine.rt;
+    TrainRide& ride = game.play.ride;
+    const StepShow show = step_event(ride);
+    const Place& at = game.places[ride.event.number];
+    show_sprite(rt, kEventSprite, at.x, at.y, show.frame);
+    if (show.shot) play_sound(engine, kShot);
+    if (show.ended) hide_sprite(rt, kEventSprite);
+    switch (test_click(ride, mouse_buttons(rt), rt)) {
+        case Click::man_shot: man_shot(game); break;
+        case Click::dont_shoot: dont_shoot(game); break;
+        case Click::shoe_caught: shoes_caught(game); break;
+        case Click::nothing: break;
+    }
+    if (count_hit(ride)) draw_score_panel(game);
+}
+
+// ---- the play loop --------------------------------------------------------------------------
+
+enum class RideEnd { over, quit };
+
+// `speed` passes a tick (the yield interval), each making at most one step of
+// the event on show. Between events the tick counter times a pause; a new
+// event is drawn at random and never repeats the last one.
+RideEnd play_ride(Choochoo& game) {
+    Engine& engine = game.engine;
+    Runtime& rt = engine.rt;
+    TrainRide& ride = game.play.ride;
+    for (;;) {
+        const bool over = ride_over(ride, game.play.lives);
+        poll_yield(engine);
+        place_sight(game);
+        if (over) return RideEnd::over;
+        std::int32_t candidate = 0;
+        if (!ride.event.active && rt.screens.tick_counter >= kPauseTicks) candidate = random_upto(rt, 7) + 1;
+        if (mouse_buttons(rt) == 2) return RideEnd::quit;
+        if (ride.event.active || (candidate != 0 && starts_new_event(ride, candidate))) {
+            rt.screens.tick_counter = 0;
+            if (!ride.event.active) begin_event(game, candidate);
+            step_and_click(game);
+        }
+    }
+}
+
+// ---- the end of the game --------------------------------------------------------------------
+
+void sum_up(Choochoo& game) {
+    Engine& engine = game.engine;
+    hide_sprite(engine.rt, kSightSprite);
+    set_yield_interval(engine, 1);
+    say_key(game, "dead", kSayDead, 4);
+    wait_ticks(engine, 60);
+    say_key(game, "count_shoes", kSayCountShoes, 3);
+    wait_ticks(engine, 60);
+    show_text(game, format_text(engine, "shot_n", nullptr, game.play.ride.shoes));
+    wait_ticks(engine, 80);
+    show_text(game, format_text(engine, "scored_n", nullptr, game.play.ride.score));
+    wait_ticks(engine, 80);
+    say_key(game, "not_bad", kSayNotBad, 3);
+    wait_ticks(engine, 50);
+}
+
+bool play_again(Choochoo& game) {
+    return ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, 3, 50, 40});
+}
+
+}  // namespace
+
+std::uint32_t run_choochoo(Engine& engine) {
+    load_train(engine);
+    const Colors colors = read_colors(engine);
+    Choochoo game{engine, colors, make_speaker(engine, colors), {}, ChoochooPlay{}};
+    read_settings(game);
+    publish_script_state(engine.view, kStateChoochoo, game.play);
+    open(game);
+    for (;;) {
+        introduce(game);
+        if (play_ride(game) == RideEnd::quit) {
+            fade_out_of_game(engine, 30);
+            return kStateMenu;
+        }
+        sum_up(game);
+        if (!play_again(game)) {
+            fade_out_of_game(engine, 30);
+            return kStateMenu;
+        }
+        hide_pointer(engine.rt);
+        start_ride(game.play.ride);
+        engine.rt.screens.tick_counter = 0;
+    }
+}
+
+}  // namespace quobble

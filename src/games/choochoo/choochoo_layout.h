@@ -1,0 +1,101 @@
+// Where choochoo draws, prints and what it plays: the train picture, the
+// frame images, the two sprites, the sounds, the text rows, the colours and
+// the places with their defaults. The script, the data check and the tests
+// all read them from here.
+#pragma once
+
+#include <cstdint>
+
+namespace quobble::choochoo {
+
+inline constexpr const char* kFolder = "choochoo";
+inline constexpr std::int32_t kTrainSlot = 15;
+inline constexpr const char* kTrainPicture = "train.png";
+
+// ---- frame images ------------------------------------------------------------------
+inline constexpr std::int32_t kFirstTalkingMouth = 1;  // 1..4, looped while Mummy talks
+inline constexpr std::int32_t kShoesMouth = 5;         // held still while she calls "shoes"
+inline constexpr std::int32_t kSightFrame = 12;
+inline constexpr std::int32_t kSightFiringFrame = 13;
+inline constexpr std::int32_t kLastFrame = 26;  // the figures end at 26 (see the event table)
+inline constexpr std::int32_t kTalkTicks = 5;   // each talking mouth shape
+
+// ---- sprites and the mouth's animation channel ------------------------------------------
+// Sprite 1 is shared by the figure or shoe of the current event and Mummy's
+// mouth: only one of them shows at a time.
+inline constexpr std::int32_t kEventSprite = 1;
+inline constexpr std::int32_t kSightSprite = 2;
+inline constexpr std::int32_t kMouthChannel = 1;
+
+// The sight is drawn with its centre on the mouse: its image's top-left is
+// this far from the mouse position.
+inline constexpr std::int32_t kSightOffsetX = -7;
+inline constexpr std::int32_t kSightOffsetY = -4;
+
+// ---- sounds of this game's [sounds] section ---------------------------------------------
+enum Sound : std::int32_t {
+    kSayLostShoes = 1,
+    kSayFindThem = 2,
+    kSayShootMen = 3,
+    kSayHereWeGo = 4,
+    kSayShoes = 5,
+    kSayDontShoot = 6,
+    kSayDead = 7,
+    kSayCountShoes = 8,
+    kSayNotBad = 9,
+    kSayPlayAgain = 10,
+    kShot = 11,  // every shot: the child's, a man firing, the friendly bang
+};
+inline constexpr std::int32_t kSoundCount = 11;
+
+// ---- text rows ---------------------------------------------------------------------------
+inline constexpr std::int32_t kMessageRow = 24;
+inline constexpr std::int32_t kMessageBlank = 38;  // spaces printed centred: columns 1..38
+inline constexpr std::int32_t kScoreRow = 18;      // the score, centred
+inline constexpr std::int32_t kCountsRow = 20;     // hits and shoes
+inline constexpr std::int32_t kHitsColumn = 10;
+inline constexpr std::int32_t kShoesColumn = 25;
+
+// ---- colours -------------------------------------------------------------------------------
+struct ColourKey {
+    const char* key;
+    std::uint32_t fallback;
+};
+inline constexpr ColourKey kMessageText{"message_text", 0x000000};
+inline constexpr ColourKey kMessageBackground{"message_bg", 0xEECC00};
+inline constexpr ColourKey kScoreText{"score_text", 0xEEEEEE};
+inline constexpr ColourKey kScoreBackground{"score_bg", 0x662200};
+
+// ---- settings --------------------------------------------------------------------------------
+struct NumberSetting {
+    const char* key;
+    std::int32_t fallback;
+};
+inline constexpr NumberSetting kSpeedSetting{"speed", 40};  // event steps per tick during play
+inline constexpr NumberSetting kLivesSetting{"lives", 10};  // hits that end the game
+
+// A place: the top-left corner of a sprite, read as a [settings] pair.
+struct PlaceSetting {
+    const char* key;
+    std::int32_t x;
+    std::int32_t y;
+};
+
+inline constexpr PlaceSetting kMouthPlace{"mouth", 12, 167};
+
+// The places of events 1..8 (index 0 unused): the three who fire, the
+// friend who must not be shot, then the four places where shoes turn up.
+inline constexpr std::int32_t kEventCount = 8;
+inline constexpr PlaceSetting kEventPlaces[kEventCount + 1] = {
+    {nullptr, 0, 0},          //
+    {"cowboy", 69, 32},       //
+    {"terminator", 120, 37},  //
+    {"policeman", 182, 33},   //
+    {"gangster", 238, 39},    //
+    {"shoes1", 72, 46},       //
+    {"shoes2", 126, 46},      //
+    {"shoes3", 196, 46},      //
+    {"shoes4", 258, 46},      //
+};
+
+}  // namespace quobble::choochoo
