@@ -1,0 +1,145 @@
+// Bangman's layout, written once: the pictures, frame images, sprites, places,
+// rows, colours, sounds and text keys that the script draws and plays, the
+// data check demands of the "bangman" folder and the tests look at.
+#pragma once
+
+#include <cstdint>
+
+namespace quobble::bangman {
+
+inline constexpr const char* kFolder = "bangman";
+
+// ---- pictures and Screens ------------------------------------------------------
+inline constexpr std::int32_t kBoardSlot = 14;      // "board.png", shown on Screen 1
+inline constexpr std::int32_t kBlownUpSlot = 15;    // "board_blown_up.png", kept on Screen 2
+inline constexpr const char* kBoardFile = "board.png";
+inline constexpr const char* kBlownUpFile = "board_blown_up.png";
+inline constexpr std::int32_t kBoardScreen = 1;
+inline constexpr std::int32_t kBlownUpScreen = 2;
+
+// ---- frame images ----------------------------------------------------------------
+inline constexpr std::int32_t kFirstMouthFrame = 1;  // 1..4: Mummy's mouth talking
+inline constexpr std::int32_t kTrollFrame = 5;
+inline constexpr std::int32_t kFirstFidgetFrame = 6;  // 6..9: the troll fidgeting before the bang
+inline constexpr std::int32_t kDynamiteFrame = 10;
+inline constexpr std::int32_t kExplosionFrame = 11;
+inline constexpr std::int32_t kFaceFrame = 12;
+inline constexpr std::int32_t kFrameCount = 12;
+
+// ---- sprites and animation channels --------------------------------------------------
+inline constexpr std::int32_t kTrollSprite = 1;
+inline constexpr std::int32_t kTrollChannel = 1;
+inline constexpr std::int32_t kMouthSprite = 2;
+inline constexpr std::int32_t kMouthChannel = 2;
+inline constexpr std::int32_t kFrameTicks = 5;  // each mouth and fidget frame stays five ticks
+inline constexpr std::int32_t kFidgetTicks = 30;
+
+// ---- places: each a [settings] pair with its default -------------------------------------
+struct Place {
+    const char* setting;
+    std::int32_t x;
+    std::int32_t y;
+};
+inline constexpr Place kTrollPlace = {"troll", 128, 45};  // top-left pixel of the troll sprite
+inline constexpr Place kMouthPlace = {"mouth", 47, 34};   // top-left pixel of Mummy's mouth
+inline constexpr Place kFacePlace = {"face", 245, 11};    // where the face is stamped before the bang
+inline constexpr Place kWordCell = {"word", 3, 12};       // text cell (column, row) of the word's first letter
+inline constexpr std::int32_t kSticks = 7;                // the seventh stick blows the figure up
+inline constexpr Place kDynamitePlaces[kSticks] = {
+    {"dynamite1", 236, 47}, {"dynamite2", 264, 47}, {"dynamite3", 233, 76}, {"dynamite4", 267, 75},
+    {"dynamite5", 235, 98}, {"dynamite6", 267, 98}, {"dynamite7", 249, 1},
+};
+
+// The two areas of the blown-up board copied over the figure after the bang
+// (right and bottom edges exclusive; the copy is clipped at the screen's edge).
+struct Box {
+    std::int32_t x1, y1, x2, y2;
+};
+inline constexpr Box kBlownUpAreas[2] = {{208, 0, 330, 102}, {224, 102, 330, 176}};
+
+// ---- the letter tiles: a..m on the upper row, n..z on the lower ----------------------------
+inline constexpr std::int32_t kLetters = 26;
+struct TileBounds {
+    std::int32_t x1, y1, x2, y2;  // inclusive as a click zone
+};
+// Index 0 is unused: tile i is letter 'a' + i - 1 and click zone i. The
+// boundary between p and q lies one pixel to the right of the others.
+inline constexpr TileBounds kDefaultTiles[kLetters + 1] = {
+    {0, 0, 0, 0},
+    {9, 131, 25, 147},    {25, 131, 41, 147},   {41, 131, 57, 147},   {57, 131, 73, 147},   {73, 131, 89, 147},
+    {89, 131, 105, 147},  {105, 131, 121, 147}, {121, 131, 137, 147}, {137, 131, 153, 147}, {153, 131, 169, 147},
+    {169, 131, 185, 147}, {185, 131, 201, 147}, {201, 131, 217, 147},
+    {9, 155, 25, 171},    {25, 155, 41, 171},   {41, 155, 58, 171},   {58, 155, 73, 171},   {73, 155, 89, 171},
+    {89, 155, 105, 171},  {105, 155, 121, 171}, {121, 155, 137, 171}, {137, 155, 153, 171}, {153, 155, 169, 171},
+    {169, 155, 185, 171}, {185, 155, 201, 171}, {201, 155, 217, 171},
+};
+
+// ---- text rows and colours ---------------------------------------------------------------
+inline constexpr std::int32_t kMessageRow = 24;
+inline constexpr std::int32_t kMessageBlankWidth = 38;  // clearing blanks columns 1..38
+inline constexpr std::int32_t kMessageRoom = 38;        // the longest line that stays inside them
+
+struct Colour {
+    const char* key;
+    std::uint32_t fallback;
+};
+inline constexpr Colour kMessageText = {"message_text", 0xEEEEEE};
+inline constexpr Colour kMessageBg = {"message_bg", 0xEE0000};
+inline constexpr Colour kWordText = {"word_text", 0xEEEEEE};
+inline constexpr Colour kWordBg = {"word_bg", 0x000088};
+
+// ---- timing ---------------------------------------------------------------------------------
+inline constexpr std::int32_t kIdleTicks = 700;  // fourteen seconds without a click
+inline constexpr std::int32_t kSayTicksPerChar = 3;
+inline constexpr std::int32_t kRemarkTicksPerChar = 4;
+inline constexpr std::int32_t kTrollTicksPerChar = 5;  // the troll's first line of a remark
+
+// ---- sounds --------------------------------------------------------------------------------
+enum Sound : std::int32_t {
+    kSayThinking = 1,
+    kSayGuess = 2,
+    kSayChoose = 3,
+    kSayYesHere = 4,
+    kSayNoNotHere = 5,
+    kSayDynamite = 6,
+    kSayUsedUp = 7,
+    kSayBangy = 8,
+    kSayBlowHimUp = 9,
+    kSayHeeHee = 10,
+    kSayWellDone = 11,
+    kSayPlayAgain = 18,
+    kTrollYesMummy = 19,
+    kBang = 27,
+    kTrollLastWord = 28,
+};
+inline constexpr std::int32_t kSoundCount = 29;  // sounds 1..29 are all played
+inline constexpr std::int32_t kYesMummyTicks = 40;
+
+// The idle remarks: the troll says line a (mouth still), Mummy answers with
+// line b; remark 8 has the troll's last word c; remark 9 is Mummy's line alone.
+struct Remark {
+    const char* troll_line;  // null: none
+    std::int32_t troll_sound;
+    const char* mummy_line;
+    std::int32_t mummy_sound;
+    const char* last_word;  // null: none
+    std::int32_t last_sound;
+};
+inline constexpr std::int32_t kRemarks = 9;
+inline constexpr Remark kRemarkTable[kRemarks] = {
+    {"talk1a", 20, "talk1b", 16, nullptr, 0}, {"talk2a", 21, "talk2b", 12, nullptr, 0},
+    {"talk3a", 22, "talk3b", 14, nullptr, 0}, {"talk4a", 23, "talk4b", 15, nullptr, 0},
+    {"talk5a", 24, "talk5b", 16, nullptr, 0}, {"talk6a", 25, "talk6b", 16, nullptr, 0},
+    {"talk7a", 26, "talk7b", 17, nullptr, 0}, {"talk8a", 29, "talk8b", 16, "talk8c", 28},
+    {nullptr, 0, "talk9", 13, nullptr, 0},
+};
+
+// Every [text] key the game shows.
+inline constexpr const char* kTextKeys[] = {
+    "thinking", "guess",   "choose",  "yes_here", "no_not_here", "dynamite", "used_up", "bangy",
+    "blow_him_up", "yes_mummy", "hee_hee", "well_done", "play_again", "yes_no",
+    "talk1a", "talk1b", "talk2a", "talk2b", "talk3a", "talk3b", "talk4a", "talk4b", "talk5a", "talk5b",
+    "talk6a", "talk6b", "talk7a", "talk7b", "talk8a", "talk8b", "talk8c", "talk9",
+};
+
+}  // namespace quobble::bangman
