@@ -21,6 +21,14 @@ points such references at the copies, so parts may use each other freely (ids
 must be unique across assets/art/); parts in sub-folders of assets/art/ are
 read by rsvg-convert itself ("trolls/01.svg#troll").
 
+A game folder may keep parts of its own in `parts.svg` beside its pictures:
+its <defs> are added like the shared parts' (<use href="parts.svg#id"/>), for
+pictures of that folder only, so two pictures that must agree to the pixel
+draw the same parts.
+
+Other text files of a game folder (`words.txt`, `letters.txt`; not game.txt
+or sounds.txt) are copied into the data folder as they are.
+
 Words: a <g data-word="..."/> element is replaced by the word drawn in the
 game's own stroke letters (assets/art/letters.svg), and a <g data-pixel-text=
 "..." data-x= data-y=/> by the text in the game's 8x8 font (for words too small
@@ -243,11 +251,15 @@ SVG_OPEN = re.compile(r"<svg\b[^>]*>")
 PART_REFERENCE = re.compile(r'(href=")[\w-]+\.svg#')
 
 
-def with_shared_parts(svg_text):
-    """The picture with the shared parts' definitions inside it and its references pointing at them."""
+def with_shared_parts(svg_text, folder_parts=None):
+    """The picture with the shared parts' (and its folder's parts') definitions
+    inside it and its references pointing at them."""
     shared = []
-    for name in art_parts():
-        shared.extend(DEFS.findall(read_bytes(os.path.join(ART, name)).decode("utf-8")))
+    part_files = [os.path.join(ART, name) for name in art_parts()]
+    if folder_parts:
+        part_files.append(folder_parts)
+    for path in part_files:
+        shared.extend(DEFS.findall(read_bytes(path).decode("utf-8")))
     opening = SVG_OPEN.search(svg_text)
     if not opening:
         raise BuildError("not an SVG document")
@@ -256,9 +268,16 @@ def with_shared_parts(svg_text):
     return PART_REFERENCE.sub(r"\1#", text)
 
 
+def folder_parts_of(svg_path):
+    """The parts.svg of the game folder a picture or frame image belongs to, or None."""
+    path = os.path.join(os.path.dirname(os.path.dirname(svg_path)), "parts.svg")
+    return path if os.path.exists(path) else None
+
+
 def render_svg(svg_path, letters):
     """Renders one SVG with the shared parts; returns (width, height, RGBA pixels)."""
-    text = with_shared_parts(expand_words(read_bytes(svg_path).decode("utf-8"), letters, font_glyphs()))
+    picture = read_bytes(svg_path).decode("utf-8")
+    text = expand_words(with_shared_parts(picture, folder_parts_of(svg_path)), letters, font_glyphs())
     with tempfile.TemporaryDirectory(prefix="quobble-art-") as scratch:
         # Parts kept in sub-folders of assets/art stay separate documents that
         # rsvg-convert reads itself ("trolls/01.svg#troll"); it reads only files
@@ -298,7 +317,8 @@ def make_frame(svg_path, letters):
 
 
 def art_key(kind, svg_path, shared):
-    return digest(kind.encode(), read_bytes(svg_path), shared)
+    parts = folder_parts_of(svg_path)
+    return digest(kind.encode(), read_bytes(svg_path), shared, read_bytes(parts) if parts else b"")
 
 
 # ---- game.txt and sounds ------------------------------------------------------
@@ -346,6 +366,9 @@ def build_sounds(folder, folder_path, out_dir, cache):
 def build_folder(folder, out, letters, shared):
     folder_path = os.path.join(FOLDERS, folder)
     out.put(os.path.join(folder, "game.txt"), make_game_txt(folder_path))
+    for name in sorted(os.listdir(folder_path)):
+        if name.endswith(".txt") and name not in ("game.txt", "sounds.txt"):
+            out.put(os.path.join(folder, name), read_bytes(os.path.join(folder_path, name)))
     pictures = os.path.join(folder_path, "pictures")
     if os.path.isdir(pictures):
         for name in sorted(os.listdir(pictures)):

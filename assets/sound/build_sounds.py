@@ -23,6 +23,7 @@ sys.path.insert(0, HERE)
 
 import effects  # noqa: E402
 import modwriter  # noqa: E402
+import troll_voice  # noqa: E402
 import voice  # noqa: E402
 from sound_list import SoundListError, parse_sound_list, text_section  # noqa: E402
 from wavfile import wav_bytes  # noqa: E402
@@ -31,6 +32,7 @@ MUSIC_DIR = os.path.join(HERE, "music")
 # The code each kind of file depends on: a change to any of it remakes those files.
 RECIPE_CODE = {
     "voice": ["voice.py", "voice_fit.py", "wavfile.py"],
+    "troll": ["troll_voice.py", "voice.py", "wavfile.py"],
     "sfx": ["effects.py", "synth.py", "wavfile.py"],
     "module": ["modwriter.py", "instruments.py", "synth.py"],
 }
@@ -84,15 +86,15 @@ def _install(cached, target):
 
 
 def plan(entries, src):
-    """(entry, kind, what to make, cache key) for each entry; `text:` keys are looked
-    up in the folder's game.txt and spoken like `say:` words, fitted to the mouth's
-    time when the entry gives it."""
+    """(entry, kind, what to make, cache key) for each entry; `text:` and `troll:`
+    keys are looked up in the folder's game.txt and spoken like `say:` words,
+    Mummy's fitted to the mouth's time when the entry gives it."""
     texts = None
     planned = []
     for entry in entries:
-        if entry.kind in ("text", "say"):
+        if entry.kind in ("text", "say", "troll"):
             words = entry.argument
-            if entry.kind == "text":
+            if entry.kind in ("text", "troll"):
                 if texts is None:
                     with open(os.path.join(src, "game.txt"), encoding="utf-8") as game:
                         texts = text_section(game.read())
@@ -102,7 +104,10 @@ def plan(entries, src):
             line = voice.Line(voice.spoken_words(words), entry.mouth_seconds(words), entry.then_name)
             if not line.words:
                 raise SoundListError(f"{entry.file}: nothing left to say")
-            planned.append((entry, "voice", line, cache_key("voice", line.recipe())))
+            if entry.kind == "troll":
+                planned.append((entry, "troll", line.words, cache_key("troll", line.words)))
+            else:
+                planned.append((entry, "voice", line, cache_key("voice", line.recipe())))
         elif entry.kind == "sfx":
             if entry.argument not in effects.EFFECTS:
                 raise SoundListError(f"{entry.file}: unknown effect {entry.argument!r}; "
@@ -122,15 +127,19 @@ def make_missing(planned, cache_dir):
         if not os.path.exists(path):
             missing[path] = (kind, what)
     voice_jobs = []
+    troll_jobs = []
     for path, (kind, what) in missing.items():
         if kind == "sfx":
             _write_atomically(path, wav_bytes(effects.make_effect(what), effects.RATE))
         elif kind == "module":
             _write_atomically(path, modwriter.build_module(os.path.join(MUSIC_DIR, what)))
+        elif kind == "troll":
+            troll_jobs.append((what, path + ".part.wav"))
         else:
             voice_jobs.append((what, path + ".part.wav"))
     voice.make_lines(voice_jobs)
-    for _, part in voice_jobs:
+    troll_voice.make_troll_lines(troll_jobs)
+    for _, part in voice_jobs + troll_jobs:
         os.replace(part, part[:-len(".part.wav")])
     return len(missing)
 

@@ -5,7 +5,7 @@ time Mummy's mouth moves for it.
 
     check_voice.py --data build/data [--folder chase]... [--natural]
 
-For every `text:` and `say:` line of the folders' sounds.txt it prints the
+For every `text:`, `say:` and `troll:` line of the folders' sounds.txt it prints the
 words, what the recogniser heard, the word error rate (wrong, missing and extra
 words over the words said), the voice's length and the mouth's time (from the
 line's `| mouth` note). The totals give the error rate over all lines and over
@@ -13,7 +13,8 @@ the sentences alone (lines of two words or more); troll names are not in the
 recogniser's dictionary, so single names count for little.
 
 `--natural` measures the voice as the synthesiser makes it, at its own pace and
-without any processing: the figure the game's lines should come close to.
+without any processing: the figure the game's lines should come close to (the
+troll's lines are made that way already and are measured as they are).
 
 The recogniser is only a stand-in for a small child's ear, but a line it
 cannot follow is a line worth listening to again. It needs Debian's
@@ -69,7 +70,7 @@ def recognise(wav_path, work_dir):
 
 
 def voice_lines(folder):
-    """(entry, spoken words, shown text) of each line Mummy says in a source folder."""
+    """(entry, spoken words, shown text) of each line Mummy (or the troll) says in a source folder."""
     source = os.path.join(FOLDERS, folder)
     with open(os.path.join(source, "sounds.txt"), encoding="utf-8") as listing:
         entries = parse_sound_list(listing.read())
@@ -79,9 +80,9 @@ def voice_lines(folder):
             texts = text_section(game.read())
     lines = []
     for entry in entries:
-        if entry.kind not in ("text", "say"):
+        if entry.kind not in ("text", "say", "troll"):
             continue
-        shown = texts.get(entry.argument.lower(), entry.argument) if entry.kind == "text" else entry.argument
+        shown = texts.get(entry.argument.lower(), entry.argument) if entry.kind != "say" else entry.argument
         lines.append((entry, voice.spoken_words(shown), shown))
     return lines
 
@@ -89,9 +90,10 @@ def voice_lines(folder):
 def natural_files(folder, lines, work_dir):
     """Makes each line at the voice's own pace, unprocessed; returns {file: path}."""
     os.makedirs(os.path.join(work_dir, folder), exist_ok=True)
-    jobs = [(words, os.path.join(work_dir, folder, entry.file)) for entry, words, _ in lines]
+    jobs = [(words, os.path.join(work_dir, folder, entry.file)) for entry, words, _ in lines if entry.kind != "troll"]
     voice.make_natural_lines(jobs)
-    return dict((entry.file, path) for (entry, _, _), (_, path) in zip(lines, jobs))
+    mummy = [entry for entry, _, _ in lines if entry.kind != "troll"]
+    return dict((entry.file, path) for entry, (_, path) in zip(mummy, jobs))
 
 
 def seconds_of(path):

@@ -5,6 +5,7 @@ sounds.txt lines:
     # a comment
     <number> <file.wav> = text: <key>     Mummy says the [text] value of <key>
     <number> <file.wav> = say: <words>    Mummy says these words
+    <number> <file.wav> = troll: <key>    the little troll says the [text] value of <key>
     <number> <file.wav> = sfx: <name>     a sound effect made by code
     music <file.mod> = module: <source>   a module built from assets/sound/music/<source>
 
@@ -19,7 +20,7 @@ says a troll's name as a sound of its own right after the line:
 import re
 from dataclasses import dataclass
 
-KINDS = ("text", "say", "sfx", "module")
+KINDS = ("text", "say", "troll", "sfx", "module")
 ENTRY = re.compile(r"^(?P<slot>\d+|music)\s+(?P<file>\S+)\s*=\s*(?P<kind>[a-z]+)\s*:\s*(?P<arg>.*?)\s*$")
 MOUTH = re.compile(r"^(?P<arg>.*?)\s*\|\s*mouth\s+(?P<ticks>\d+)\s+(?P<unit>ticks|per char)$")
 THEN_NAME = re.compile(r"^(?P<arg>.*?)\s*\|\s*then name$")
