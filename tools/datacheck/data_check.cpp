@@ -11,6 +11,8 @@
 #include "base/memory.h"
 #include "engine/game_assets.h"
 #include "files/config.h"
+#include "games/bangman/letter_tiles.h"
+#include "games/bangman/word_list.h"
 #include "image/png.h"
 #include "sound/module_player.h"
 #include "sound/wav.h"
@@ -197,6 +199,23 @@ void place_of(const GameText& game, const FramePlace& place, std::int32_t& x, st
     }
 }
 
+bool inside_repainted(const FolderRules& rules, std::int32_t x, std::int32_t y) {
+    for (const Area& area : rules.repainted) {
+        if (x >= area.x1 && x < area.x2 && y >= area.y1 && y < area.y2) return true;
+    }
+    return false;
+}
+
+// Whether every pixel of the frame's rectangle on the screen is repainted later.
+bool wiped_later(const FolderRules& rules, std::int32_t x, std::int32_t y, FrameSize size) {
+    for (std::int32_t row = y; row < y + size.height && row < kScreenHeight; ++row) {
+        for (std::int32_t column = x; column < x + size.width && column < kScreenWidth; ++column) {
+            if (!inside_repainted(rules, column, row)) return false;
+        }
+    }
+    return true;
+}
+
 void check_frame_places(const GameText& game, const FolderRules& rules, const FrameSize (&sizes)[kMaxFrames + 1],
                         std::int32_t loaded, Report& report) {
     for (const FramePlace& place : rules.places) {
@@ -218,6 +237,10 @@ void check_frame_places(const GameText& game, const FolderRules& rules, const Fr
             const FrameSize first = sizes[place.first];
             if (place.same_size && (size.width != first.width || size.height != first.height)) {
                 report.add(rules.folder, name + " differs in size from frame image " + two_digits(place.first));
+            }
+            if (place.repainted && !wiped_later(rules, x, y, size)) {
+                report.add(rules.folder, name + " at " + std::to_string(x) + ", " + std::to_string(y) +
+                                             " reaches outside the area repainted over it, so part of it stays");
             }
         }
     }
@@ -343,6 +366,63 @@ void check_buttons(const GameText& game, const FolderRules& rules, Report& repor
     }
 }
 
+// ---- word and tile files ---------------------------------------------------------------
+
+void check_word_list(const DataFolder& data, const FolderRules& rules, Report& report) {
+    using namespace quobble::bangman;
+    const std::string name = rules.word_list;
+    const FileBytes file = read_file(data, std::string(rules.folder) + "/" + name);
+    if (!file.bytes) {
+        report.add(rules.folder, name + " is missing: Mummy uses her five built-in words");
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(file.bytes.get());
+    std::int32_t words = 0;
+    std::int32_t number = 1;
+    for (const char* line = text; *line != '\0'; ++number) {
+        const char* end = std::strchr(line, '\n');
+        const auto length = static_cast<std::int32_t>(end ? end - line : std::strlen(line));
+        char word[kWordSize];
+        const WordLine kind = read_word_line(line, length, word);
+        if (kind == WordLine::word) ++words;
+        if (kind == WordLine::not_a_word) {
+            report.add(rules.folder, name + " line " + std::to_string(number) + ": \"" + std::string(line, length) +
+                                         "\" is dropped (a word is 1 to 30 letters A to Z, nothing else)");
+        }
+        if (!end) break;
+        line = end + 1;
+    }
+    if (words == 0) report.add(rules.folder, name + " holds no word: Mummy uses her five built-in words");
+    if (words > kMaxWords) {
+        report.add(rules.folder, name + " holds " + std::to_string(words) + " words; only the first " +
+                                     std::to_string(kMaxWords) + " are used");
+    }
+}
+
+void check_letter_tiles(const DataFolder& data, const FolderRules& rules, Report& report) {
+    using namespace quobble::bangman;
+    const std::string name = rules.letter_tiles;
+    FileBytes file = read_file(data, std::string(rules.folder) + "/" + name);
+    if (!file.bytes) {
+        report.add(rules.folder, name + " is missing: the default tiles are used");
+        return;
+    }
+    const auto table = std::make_unique<ConfigTable>();
+    parse_config_text(*table, reinterpret_cast<char*>(file.bytes.get()));
+    for (std::int32_t i = 0; i < table->count; ++i) {
+        const ConfigEntry& entry = table->entries[i];
+        std::int32_t tile = 0;
+        TileBounds bounds{};
+        const std::string line = std::string(entry.key) + " = " + entry.value;
+        if (!read_tile_entry(entry.key, entry.value, tile, bounds)) {
+            report.add(rules.folder, name + ": \"" + line + "\" is passed over (one letter and four numbers)");
+        } else if (bounds.x1 > bounds.x2 || bounds.y1 > bounds.y2 || bounds.x1 < 0 || bounds.y1 < 0 ||
+                   bounds.x2 >= kScreenWidth || bounds.y2 >= kScreenHeight) {
+            report.add(rules.folder, name + ": \"" + line + "\" is not a tile on the screen that can be clicked");
+        }
+    }
+}
+
 // ---- the font ----------------------------------------------------------------------
 
 bool is_ink(std::uint32_t pixel) {
@@ -446,6 +526,8 @@ void check_folder(const DataFolder& data, const FolderRules& rules, Report& repo
     check_music(data, game, rules, report);
     check_values(game, rules, report);
     check_buttons(game, rules, report);
+    if (rules.word_list) check_word_list(data, rules, report);
+    if (rules.letter_tiles) check_letter_tiles(data, rules, report);
 }
 
 void check_data_folder(const DataFolder& data, const std::vector<std::string>& folders, Report& report) {

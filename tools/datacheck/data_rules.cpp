@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
 
+#include "games/bangman/bangman_layout.h"
 #include "games/chase/chase_layout.h"
 #include "games/choochoo/choochoo_events.h"
 #include "games/choochoo/choochoo_layout.h"
@@ -68,24 +70,57 @@ constexpr auto kChaseSounds = [] {
 constexpr const char* kChaseColours[] = {"message_text", "message_bg", "score_text", "score_bg", "board"};
 
 // ---- bangman: the board and the dynamite ------------------------------------------
-constexpr const char* kBangmanPictures[] = {"board.png", "board_blown_up.png"};
+namespace bm = quobble::bangman;
+
+constexpr FramePlace at_place(std::int32_t first, std::int32_t last, const char* what, const bm::Place& place,
+                              bool repainted = false) {
+    return {first, last, what, place.setting, place.x, place.y, 0, 0, false, repainted};
+}
+
+constexpr const char* kBangmanPictures[] = {bm::kBoardFile, bm::kBlownUpFile};
+// Sticks, bangs and the face are wiped by the blown-up board after the bang,
+// so each must lie inside the areas copied from it.
 constexpr FramePlace kBangmanPlaces[] = {
-    {1, 4, "Mummy's mouth", "mouth", 47, 34, 0, 0, true},
-    {5, 9, "troll", "troll", 128, 45, 0, 0, false},
-    {10, 10, "dynamite", "dynamite1", 236, 47, 0, 0, false},
-    {10, 10, "dynamite", "dynamite2", 264, 47, 0, 0, false},
-    {10, 10, "dynamite", "dynamite3", 233, 76, 0, 0, false},
-    {10, 10, "dynamite", "dynamite4", 267, 75, 0, 0, false},
-    {10, 10, "dynamite", "dynamite5", 235, 98, 0, 0, false},
-    {10, 10, "dynamite", "dynamite6", 267, 98, 0, 0, false},
-    {10, 10, "dynamite", "dynamite7", 249, 1, 0, 0, false},
-    {12, 12, "face", "face", 245, 11, 0, 0, false},
+    {bm::kFirstMouthFrame, bm::kFirstMouthFrame + 3, "Mummy's mouth", bm::kMouthPlace.setting, bm::kMouthPlace.x,
+     bm::kMouthPlace.y, 0, 0, true},
+    at_place(bm::kTrollFrame, bm::kFirstFidgetFrame + 3, "troll", bm::kTrollPlace),
+    at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[0], true),
+    at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[1], true),
+    at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[2], true),
+    at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[3], true),
+    at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[4], true),
+    at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[5], true),
+    at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[6], true),
+    at_place(bm::kExplosionFrame, bm::kExplosionFrame, "bang", bm::kDynamitePlaces[0], true),
+    at_place(bm::kExplosionFrame, bm::kExplosionFrame, "bang", bm::kDynamitePlaces[1], true),
+    at_place(bm::kExplosionFrame, bm::kExplosionFrame, "bang", bm::kDynamitePlaces[2], true),
+    at_place(bm::kExplosionFrame, bm::kExplosionFrame, "bang", bm::kDynamitePlaces[3], true),
+    at_place(bm::kExplosionFrame, bm::kExplosionFrame, "bang", bm::kDynamitePlaces[4], true),
+    at_place(bm::kExplosionFrame, bm::kExplosionFrame, "bang", bm::kDynamitePlaces[5], true),
+    at_place(bm::kExplosionFrame, bm::kExplosionFrame, "bang", bm::kDynamitePlaces[6], true),
+    at_place(bm::kFaceFrame, bm::kFaceFrame, "face", bm::kFacePlace, true),
 };
-constexpr std::int32_t kBangmanSounds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
-constexpr const char* kBangmanColours[] = {"message_text", "message_bg", "word_text", "word_bg"};
-constexpr const char* kBangmanPairs[] = {"troll",     "mouth",     "face",      "word",      "dynamite1", "dynamite2",
-                                         "dynamite3", "dynamite4", "dynamite5", "dynamite6", "dynamite7"};
+constexpr Area kBangmanRepainted[] = {
+    {bm::kBlownUpAreas[0].x1, bm::kBlownUpAreas[0].y1, bm::kBlownUpAreas[0].x2, bm::kBlownUpAreas[0].y2},
+    {bm::kBlownUpAreas[1].x1, bm::kBlownUpAreas[1].y1, bm::kBlownUpAreas[1].x2, bm::kBlownUpAreas[1].y2},
+};
+constexpr auto kBangmanTexts = [] {
+    std::array<TextRule, std::size(bm::kTextKeys)> rules{};
+    for (std::size_t i = 0; i < rules.size(); ++i) rules[i] = TextRule{bm::kTextKeys[i], bm::kMessageRoom};
+    return rules;
+}();
+constexpr auto kBangmanSounds = [] {
+    std::array<std::int32_t, bm::kSoundCount> sounds{};
+    for (std::size_t i = 0; i < sounds.size(); ++i) sounds[i] = static_cast<std::int32_t>(i) + 1;
+    return sounds;
+}();
+constexpr const char* kBangmanColours[] = {bm::kMessageText.key, bm::kMessageBg.key, bm::kWordText.key,
+                                           bm::kWordBg.key};
+constexpr const char* kBangmanPairs[] = {
+    bm::kTrollPlace.setting,         bm::kMouthPlace.setting,         bm::kFacePlace.setting,
+    bm::kWordCell.setting,           bm::kDynamitePlaces[0].setting, bm::kDynamitePlaces[1].setting,
+    bm::kDynamitePlaces[2].setting, bm::kDynamitePlaces[3].setting, bm::kDynamitePlaces[4].setting,
+    bm::kDynamitePlaces[5].setting, bm::kDynamitePlaces[6].setting};
 
 // ---- gotroll: its picture; its folder lists the rest ------------------------------------
 constexpr const char* kGotrollPictures[] = {"table.png"};
@@ -131,7 +166,8 @@ const FolderRules kFolders[] = {
     {"intro", kIntroPictures, 0, {}, kIntroTexts, kIntroSounds, true, kIntroColours, {}, {}},
     {"title", kTitlePictures, 5, kTitlePlaces, {}, kTitleSounds, false, {}, kTitlePairs, kTitleButtons},
     {"gotroll", kGotrollPictures, 0, {}, {}, {}, false, kGotrollColours, {}, {}},
-    {"bangman", kBangmanPictures, 12, kBangmanPlaces, {}, kBangmanSounds, false, kBangmanColours, kBangmanPairs, {}},
+    {bm::kFolder, kBangmanPictures, bm::kFrameCount, kBangmanPlaces, kBangmanTexts, kBangmanSounds, false,
+     kBangmanColours, kBangmanPairs, {}, kBangmanRepainted, bm::kWordFile, bm::kTileFile},
     {"choochoo", kChoochooPictures, cc::kLastFrame, kChoochooPlaces, kChoochooTexts, kChoochooSounds, false,
      kChoochooColours, kChoochooPairs, {}},
     {chase::kFolder, kChasePictures, chase::kCoverFrame, kChasePlaces, kChaseTexts, kChaseSounds, false, kChaseColours, {}, {}},

@@ -36,6 +36,13 @@ struct FramePlace {
     std::int32_t max_width = 0;
     std::int32_t max_height = 0;
     bool same_size = false;
+    bool repainted = false;  // must lie inside the folder's repainted areas, which wipe it away later
+};
+
+// An area the script later repaints from another picture (right and bottom
+// edges exclusive), wiping whatever frames were drawn inside it.
+struct Area {
+    std::int32_t x1, y1, x2, y2;
 };
 
 // A rectangle of [buttons] (x1, y1, x2, y2, corners included), with the
@@ -62,6 +69,9 @@ struct FolderRules {
     std::span<const char* const> colours;  // [colors] keys the script reads
     std::span<const char* const> pairs;    // [settings] keys read as pairs
     std::span<const ButtonRule> buttons;
+    std::span<const Area> repainted = {};
+    const char* word_list = nullptr;     // a word file the game reads, one word a line
+    const char* letter_tiles = nullptr;  // a tile file the game reads, "letter = x1 y1 x2 y2"
 };
 
 // The six folders the game loads, in the order the game reaches them.

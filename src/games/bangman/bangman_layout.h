@@ -14,6 +14,8 @@ inline constexpr std::int32_t kBoardSlot = 14;      // "board.png", shown on Scr
 inline constexpr std::int32_t kBlownUpSlot = 15;    // "board_blown_up.png", kept on Screen 2
 inline constexpr const char* kBoardFile = "board.png";
 inline constexpr const char* kBlownUpFile = "board_blown_up.png";
+inline constexpr const char* kWordFile = "words.txt";
+inline constexpr const char* kTileFile = "letters.txt";
 inline constexpr std::int32_t kBoardScreen = 1;
 inline constexpr std::int32_t kBlownUpScreen = 2;
 

@@ -15,6 +15,11 @@ struct LetterTiles {
 
 LetterTiles default_letter_tiles();
 
+// One "key = value" entry of the file: true, with the tile number 1..26 and
+// its bounds, when the key is one letter and the value holds four numbers
+// (more are ignored); false for an entry the game passes over.
+bool read_tile_entry(const char* key, const char* value, std::int32_t& tile, TileBounds& bounds);
+
 // Starts from the defaults and takes every entry whose key is one letter and
 // whose value holds at least four numbers, in file order (a later line for a
 // letter wins). `text` is the file's NUL-terminated text, rewritten in place
