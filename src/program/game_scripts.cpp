@@ -2,6 +2,7 @@
 
 #include "frontend/intro.h"
 #include "frontend/menu.h"
+#include "games/bangman/bangman.h"
 #include "games/chase/chase.h"
 #include "games/choochoo/choochoo.h"
 
@@ -12,6 +13,7 @@ const ScriptTable& game_scripts() {
         ScriptTable table;
         table.scripts[kStateIntro] = &run_intro;
         table.scripts[kStateMenu] = &run_menu;
+        table.scripts[kStateBangman] = &run_bangman;
         table.scripts[kStateChoochoo] = &run_choochoo;
         table.scripts[kStateChase] = &run_chase;
         return table;

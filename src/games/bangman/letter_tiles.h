@@ -10,7 +10,7 @@
 namespace quobble::bangman {
 
 struct LetterTiles {
-    TileBounds tiles[kLetters + 1];  // tile i is letter 'a' + i - 1; index 0 is unused
+    TileBounds tiles[kLetters + 1] = {};  // tile i is letter 'a' + i - 1; index 0 is unused
 };
 
 LetterTiles default_letter_tiles();

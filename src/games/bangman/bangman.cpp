@@ -1,0 +1,286 @@
+#include "games/bangman/bangman.h"
+
+#include <cstring>
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/game_loading.h"
+#include "engine/game_text.h"
+#include "engine/pictures.h"
+#include "games/common/game_flow.h"
+#include "games/common/speaker.h"
+#include "games/common/spoken_line.h"
+
+namespace quobble {
+
+namespace {
+
+using namespace bangman;
+
+struct Colors {
+    std::uint32_t message_text, message_bg, word_text, word_bg;
+};
+
+struct Bangman {
+    Engine& engine;
+    Colors colors;
+    Speaker speaker;
+    BangmanPlay& play;
+};
+
+Colors read_colors(const Engine& engine) {
+    return Colors{get_color(engine, kMessageText.key, kMessageText.fallback),
+                  get_color(engine, kMessageBg.key, kMessageBg.fallback),
+                  get_color(engine, kWordText.key, kWordText.fallback), get_color(engine, kWordBg.key, kWordBg.fallback)};
+}
+
+Point read_place(const Engine& engine, const Place& place) {
+    Point point{place.x, place.y};
+    get_setting_pair(engine, place.setting, &point.x, &point.y);
+    return point;
+}
+
+Speaker make_speaker(Engine& engine) {
+    constexpr std::int32_t m = kFirstMouthFrame;
+    return Speaker{engine,
+                   MouthSprite{kMouthSprite, kMouthChannel, kMouthPlace.x, kMouthPlace.y, m,
+                               {{m, kFrameTicks}, {m + 1, kFrameTicks}, {m + 2, kFrameTicks}, {m + 3, kFrameTicks}}},
+                   MessageLine{kMessageRow, kMessageBlankWidth, kMessageText.fallback, kMessageBg.fallback}};
+}
+
+// Clears the message line, shows the key's text and Mummy says it.
+void say_key(Bangman& game, const char* key, std::int32_t sound, std::int32_t ticks_per_char = kSayTicksPerChar) {
+    say(game.speaker, get_text(game.engine, key), sound, ticks_per_char);
+}
+
+void use_message_colors(Bangman& game) {
+    set_text_color(game.engine.rt, game.colors.message_text);
+    set_text_background(game.engine.rt, game.colors.message_bg);
+}
+
+void use_word_colors(Bangman& game) {
+    set_text_color(game.engine.rt, game.colors.word_text);
+    set_text_background(game.engine.rt, game.colors.word_bg);
+}
+
+// Writes text at letter place p (1-based) of the word and onwards, in the word colours.
+void write_in_word(Bangman& game, std::int32_t place, const char* text) {
+    Runtime& rt = game.engine.rt;
+    use_word_colors(game);
+    set_cursor(rt, game.play.places.word.x + place - 1, game.play.places.word.y);
+    print_line(rt, text);
+    set_text_color(rt, game.colors.message_text);
+}
+
+// ---- opening ---------------------------------------------------------------------
+
+void read_board(Bangman& game) {
+    Engine& engine = game.engine;
+    BangmanPlay& play = game.play;
+    read_letter_tiles(play.tiles, load_game_text_file(engine, kTileFile));
+    for (std::int32_t stick = 0; stick < kSticks; ++stick) {
+        play.places.dynamite[stick] = read_place(engine, kDynamitePlaces[stick]);
+    }
+    read_word_list(play.words, load_game_text_file(engine, kWordFile));
+}
+
+void open(Bangman& game) {
+    static constexpr PictureEntry kPictures[] = {{kBoardSlot, kBoardFile}, {kBlownUpSlot, kBlownUpFile}};
+    Engine& engine = game.engine;
+    BangmanPlay& play = game.play;
+    load_game_assets(engine, kFolder, kPictures, 2);
+    game.colors = read_colors(engine);
+    game.speaker.line.text_color = game.colors.message_text;
+    game.speaker.line.background = game.colors.message_bg;
+    play.places.troll = read_place(engine, kTrollPlace);
+    play.places.mouth = read_place(engine, kMouthPlace);
+    play.places.face = read_place(engine, kFacePlace);
+    play.places.word = read_place(engine, kWordCell);
+    game.speaker.mouth.x = play.places.mouth.x;
+    game.speaker.mouth.y = play.places.mouth.y;
+    clear_screen(engine.rt, kBlownUpScreen);
+    fade_into_game(engine);
+    read_board(game);
+    // The blown-up board waits off screen: used tiles and the blown-up figure are copied from it.
+    show_picture(engine.rt, kBlownUpSlot, kBlownUpScreen);
+    wait_tick(engine);
+}
+
+// ---- a puzzle ----------------------------------------------------------------------
+
+void start(Bangman& game) {
+    Engine& engine = game.engine;
+    Runtime& rt = engine.rt;
+    const BangmanPlay& play = game.play;
+    show_picture(rt, kBoardSlot, kBoardScreen);
+    wait_tick(engine);
+    show_sprite(rt, kTrollSprite, play.places.troll.x, play.places.troll.y, kTrollFrame);
+    clear_zones(rt);
+    for (std::int32_t tile = 1; tile <= kLetters; ++tile) {
+        const TileBounds& bounds = play.tiles.tiles[tile];
+        set_zone(rt, tile, bounds.x1, bounds.y1, bounds.x2, bounds.y2);
+    }
+    use_message_colors(game);
+    game.play.puzzle.found = 0;
+    game.play.puzzle.dynamite = 0;
+    say_key(game, "thinking", kSayThinking);
+    wait_ticks(engine, 60);
+}
+
+void choose_word(Bangman& game) {
+    BangmanPlay& play = game.play;
+    start_puzzle(play.puzzle, play.words, game.engine.rt);
+    play.puzzles += 1;
+    for (std::int32_t place = 1; place <= play.puzzle.letter_count; ++place) write_in_word(game, place, "_");
+    use_message_colors(game);
+    say_key(game, "guess", kSayGuess);
+    wait_ticks(game.engine, 60);
+}
+
+// The little troll chatters and Mummy answers (remarks 1 to 8), or Mummy
+// alone asks after the child (remark 9).
+void idle_remark(Bangman& game) {
+    Engine& engine = game.engine;
+    Speaker& speaker = game.speaker;
+    const Remark& remark = kRemarkTable[random_upto(engine.rt, kRemarks - 1)];
+    clear_message(speaker);
+    hide_pointer(engine.rt);
+    if (remark.troll_line) {
+        const char* troll = get_text(engine, remark.troll_line);
+        say_still(speaker, troll, remark.troll_sound, kTrollTicksPerChar * static_cast<std::int32_t>(std::strlen(troll)));
+    }
+    const char* mummy = get_text(engine, remark.mummy_line);
+    say(speaker, mummy, remark.mummy_sound, kRemarkTicksPerChar);
+    if (remark.last_word) {
+        wait_ticks(engine, kRemarkTicksPerChar * static_cast<std::int32_t>(std::strlen(mummy)));
+        const char* last = get_text(engine, remark.last_word);
+        say_still(speaker, last, remark.last_sound, kRemarkTicksPerChar * static_cast<std::int32_t>(std::strlen(last)));
+    }
+    show_pointer(engine.rt);
+    set_text_background(engine.rt, game.colors.word_bg);
+    engine.rt.screens.tick_counter = 0;
+}
+
+// "choose", then the wait for a letter tile (returned) or the right button (0).
+std::int32_t ask_for_letter(Bangman& game) {
+    show_pointer(game.engine.rt);
+    say_key(game, "choose", kSayChoose);
+    wait_ticks(game.engine, 20);
+    game.play.phase = Phase::letter;
+    const std::int32_t tile = wait_for_click(game.engine, kIdleTicks, [&] { idle_remark(game); });
+    game.play.phase = Phase::busy;
+    return tile;
+}
+
+// The tile turns used and the letter is written wherever it stands.
+bool guess(Bangman& game, std::int32_t tile) {
+    Runtime& rt = game.engine.rt;
+    const TileBounds& bounds = game.play.tiles.tiles[tile];
+    hide_pointer(rt);
+    remove_zone(rt, tile);
+    copy_box(rt, kBlownUpScreen, bounds.x1, bounds.y1, bounds.x2, bounds.y2, kBoardScreen, bounds.x1, bounds.y1);
+    const Guess found = guess_tile(game.play.puzzle, tile);
+    const char letter[2] = {found.letter, '\0'};
+    for (std::int32_t place = 1; place <= game.play.puzzle.letter_count; ++place) {
+        if (found.places & (1u << (place - 1))) write_in_word(game, place, letter);
+    }
+    return found.right();
+}
+
+// A wrong letter: one more stick on the snow troll. True at the seventh.
+bool add_stick(Bangman& game) {
+    Engine& engine = game.engine;
+    say_key(game, "no_not_here", kSayNoNotHere);
+    wait_ticks(engine, 40);
+    say_key(game, "dynamite", kSayDynamite);
+    wait_ticks(engine, 40);
+    const Point& at = game.play.places.dynamite[game.play.puzzle.dynamite];
+    draw_frame(engine.rt, at.x, at.y, kDynamiteFrame);
+    return place_stick(game.play.puzzle);
+}
+
+void blow_up(Bangman& game) {
+    Engine& engine = game.engine;
+    Runtime& rt = engine.rt;
+    const BoardPlaces& places = game.play.places;
+    wait_ticks(engine, 20);
+    say_key(game, "used_up", kSayUsedUp);
+    wait_ticks(engine, 40);
+    say_key(game, "bangy", kSayBangy);
+    wait_ticks(engine, 40);
+    say_key(game, "blow_him_up", kSayBlowHimUp);
+    wait_ticks(engine, 40);
+    say_still(game.speaker, get_text(engine, "yes_mummy"), kTrollYesMummy, kYesMummyTicks);
+    hide_pointer(rt);
+    draw_frame(rt, places.face.x, places.face.y, kFaceFrame);
+    wait_ticks(engine, 40);
+    constexpr std::int32_t f = kFirstFidgetFrame;
+    static constexpr FramePair kFidget[4] = {{f, kFrameTicks}, {f + 1, kFrameTicks}, {f + 2, kFrameTicks},
+                                             {f + 3, kFrameTicks}};
+    start_animation(rt, kTrollChannel, static_cast<std::uint32_t>(kTrollSprite), kFidget, 4);
+    wait_ticks(engine, kFidgetTicks);
+    stop_animation(rt, kTrollChannel);  // the troll keeps the frame it shows until the next puzzle
+    play_sound(engine, kBang);
+    for (const Point& at : places.dynamite) draw_frame(rt, at.x, at.y, kExplosionFrame);
+    wait_ticks(engine, 40);
+    for (const Box& area : kBlownUpAreas) {
+        copy_box(rt, kBlownUpScreen, area.x1, area.y1, area.x2, area.y2, kBoardScreen, area.x1, area.y1);
+    }
+    wait_ticks(engine, 30);
+    say_key(game, "hee_hee", kSayHeeHee);
+    wait_ticks(engine, 40);
+    write_in_word(game, 1, game.play.puzzle.word);
+}
+
+void well_done(Bangman& game) {
+    say_key(game, "well_done", kSayWellDone);
+    wait_ticks(game.engine, 50);
+}
+
+enum class PuzzleEnd { Over, Quit };
+
+// One puzzle from the fresh board to a found word, the bang or the right button.
+PuzzleEnd play_puzzle(Bangman& game) {
+    start(game);
+    choose_word(game);
+    for (;;) {
+        const std::int32_t tile = ask_for_letter(game);
+        if (tile == 0) return PuzzleEnd::Quit;
+        if (guess(game, tile)) {
+            say_key(game, "yes_here", kSayYesHere);
+            wait_ticks(game.engine, 60);
+            if (puzzle_won(game.play.puzzle)) {
+                well_done(game);
+                return PuzzleEnd::Over;
+            }
+        } else if (add_stick(game)) {
+            blow_up(game);
+            return PuzzleEnd::Over;
+        }
+    }
+}
+
+bool play_again(Bangman& game) {
+    game.play.phase = Phase::answer;  // from the question on: its answer is read at its end
+    const bool yes = ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, kSayTicksPerChar, 80, 40});
+    game.play.phase = Phase::busy;
+    hide_pointer(game.engine.rt);
+    return yes;
+}
+
+}  // namespace
+
+std::uint32_t run_bangman(Engine& engine) {
+    // The word list is 32 KiB: it lives on the heap for the run of the script,
+    // like everything else the script loads.
+    const auto play = std::make_unique<BangmanPlay>();
+    Bangman game{engine, Colors{}, make_speaker(engine), *play};
+    publish_script_state(engine.view, kStateBangman, *play);
+    open(game);
+    while (play_puzzle(game) == PuzzleEnd::Over && play_again(game)) {
+    }
+    fade_out_of_game(engine, 30);
+    return kStateMenu;
+}
+
+}  // namespace quobble
