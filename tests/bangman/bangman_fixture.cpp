@@ -12,7 +12,7 @@ namespace quobble::test {
 
 BangmanGame::BangmanGame(const char* words, std::uint32_t seed) {
     const fs::path real = QUOBBLE_DATA_DIR;
-    for (const char* item : {"font.png", "pointer.png", "bangman"}) {
+    for (const char* item : {"font.png", "pointer.png", "title", "bangman"}) {
         fs::copy(real / item, data_.path() / item, fs::copy_options::recursive);
     }
     if (words) write_file(data_.path() / "bangman" / bangman::kWordFile, words);

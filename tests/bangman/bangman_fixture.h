@@ -1,4 +1,5 @@
-// Bangman played in process on a copy of the real data folder (optionally
+// Bangman played in process on a copy of the real data folder (the menu and
+// bangman; optionally
 // with a word list of the test's own), reading the chosen word from the game.
 #pragma once
 
