@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bangman_fixture.h"
 #include "engine/game_text.h"
@@ -17,8 +18,12 @@ std::string word_text(int column, const std::string& text) {
     return "text 1 " + std::to_string(column) + " " + std::to_string(kWordCell.y) + " \"" + text + "\"";
 }
 
-// Whether Screen 1 shows frame image k at (x, y): every opaque pixel of the frame.
-bool shows_frame(const Engine& engine, int k, int x, int y) {
+using Frame = std::vector<std::uint32_t>;
+
+std::uint32_t at(const Frame& frame, int x, int y) { return frame[static_cast<std::size_t>(y) * 320 + x] & 0xFFFFFF; }
+
+// Whether the composed frame shows frame image k at (x, y): every opaque pixel of it.
+bool shows_frame(const Frame& composed, const Engine& engine, int k, int x, int y) {
     const Image& frame = engine.rt.screens.frames[k];
     int opaque = 0;
     for (int row = 0; row < frame.height; ++row) {
@@ -26,27 +31,27 @@ bool shows_frame(const Engine& engine, int k, int x, int y) {
             const std::uint32_t p = frame.pixels[row * frame.width + column];
             if ((p >> 24) < 128) continue;
             ++opaque;
-            if (screen_pixel(engine, 1, x + column, y + row) != (p & 0xFFFFFF)) return false;
+            if (at(composed, x + column, y + row) != (p & 0xFFFFFF)) return false;
         }
     }
     return opaque > 0;
 }
 
-// Whether Screen 1 equals Screen s (the board picture's slot drawn there) in the box.
-bool screens_agree(const Engine& engine, int s, int x1, int y1, int x2, int y2) {
+// Whether the composed frame shows Screen s (the blown-up board) in the box.
+bool shows_screen(const Frame& composed, const Engine& engine, int s, int x1, int y1, int x2, int y2) {
     for (int y = y1; y < y2 && y < 200; ++y) {
         for (int x = x1; x < x2 && x < 320; ++x) {
-            if (screen_pixel(engine, 1, x, y) != screen_pixel(engine, s, x, y)) return false;
+            if (at(composed, x, y) != screen_pixel(engine, s, x, y)) return false;
         }
     }
     return true;
 }
 
-bool board_picture_at(const Engine& engine, int x1, int y1, int x2, int y2) {
+bool board_picture_at(const Frame& composed, const Engine& engine, int x1, int y1, int x2, int y2) {
     const PictureSlot& board = engine.rt.screens.pictures[kBoardSlot];
     for (int y = y1; y < y2; ++y) {
         for (int x = x1; x < x2; ++x) {
-            if (screen_pixel(engine, 1, x, y) != (board.image.pixels[y * 320 + x] & 0xFFFFFF)) return false;
+            if (at(composed, x, y) != (board.image.pixels[y * 320 + x] & 0xFFFFFF)) return false;
         }
     }
     return true;
@@ -66,7 +71,7 @@ TEST(Bangman, AWordIsWonLetterByLetterWithEveryPlaceOfARepeatedLetter) {
     EXPECT_EQ(game.play().puzzle.found, 3);
     EXPECT_FALSE(game.engine().rt.input.zones[13].active) << "the M tile is used up";
     const TileBounds& tile = game.play().tiles.tiles[13];
-    EXPECT_TRUE(screens_agree(game.engine(), kBlownUpScreen, tile.x1, tile.y1, tile.x2, tile.y2))
+    EXPECT_TRUE(shows_screen(driver.frame(), game.engine(), kBlownUpScreen, tile.x1, tile.y1, tile.x2, tile.y2))
         << "the tile shows the used look";
 
     game.click_letter('U');
@@ -104,11 +109,12 @@ TEST(Bangman, TheSeventhWrongLetterBlowsUpTheSnowTrollWithOneLetterMissing) {
         const std::int64_t said = t + 3 * game.length("no_not_here") + 40;
         EXPECT_EQ(driver.run_until_trace("sound 6"), said);
         const std::int64_t drawn = said + 3 * game.length("dynamite") + 40;
-        const Point at = game.play().places.dynamite[stick];
+        const Point place = game.play().places.dynamite[stick];
         driver.run_until([&] { return driver.tick() == drawn - 1; });
-        EXPECT_FALSE(shows_frame(engine, kDynamiteFrame, at.x, at.y)) << "stick " << stick + 1 << " too early";
+        EXPECT_FALSE(shows_frame(driver.frame(), engine, kDynamiteFrame, place.x, place.y))
+            << "stick " << stick + 1 << " too early";
         driver.run(1);
-        EXPECT_TRUE(shows_frame(engine, kDynamiteFrame, at.x, at.y)) << "stick " << stick + 1;
+        EXPECT_TRUE(shows_frame(driver.frame(), engine, kDynamiteFrame, place.x, place.y)) << "stick " << stick + 1;
         EXPECT_EQ(game.play().puzzle.dynamite, stick + 1);
     }
     EXPECT_GE(game.wait_for_letter(), 0) << "six wrong letters leave the puzzle open";
@@ -133,21 +139,23 @@ TEST(Bangman, TheSeventhWrongLetterBlowsUpTheSnowTrollWithOneLetterMissing) {
     driver.run_until([&] { return driver.tick() == face - 1; });
     EXPECT_FALSE(engine.rt.sprites.sprites[kMouthSprite].shown) << "the troll speaks; Mummy's mouth is still";
     driver.run(1);
-    EXPECT_TRUE(shows_frame(engine, kFaceFrame, kFacePlace.x, kFacePlace.y));
+    EXPECT_TRUE(shows_frame(driver.frame(), engine, kFaceFrame, kFacePlace.x, kFacePlace.y));
     driver.run_until([&] { return driver.tick() == fidget + 3; });
     const std::int32_t fidgeting = engine.rt.sprites.sprites[kTrollSprite].frame;
     EXPECT_GE(fidgeting, kFirstFidgetFrame);
     EXPECT_LE(fidgeting, kFirstFidgetFrame + 3);
     EXPECT_EQ(driver.run_until_trace("sound 27"), bang);
     // Bangs at all seven places, in order: later ones overlap earlier ones, so most show whole.
+    const Frame banged = driver.frame();
     int whole = 0;
-    for (const Point& at : game.play().places.dynamite) whole += shows_frame(engine, kExplosionFrame, at.x, at.y) ? 1 : 0;
+    for (const Point& p : game.play().places.dynamite) whole += shows_frame(banged, engine, kExplosionFrame, p.x, p.y) ? 1 : 0;
     EXPECT_GE(whole, 5);
     const Point last = game.play().places.dynamite[kSticks - 1];
-    EXPECT_TRUE(shows_frame(engine, kExplosionFrame, last.x, last.y));
+    EXPECT_TRUE(shows_frame(banged, engine, kExplosionFrame, last.x, last.y));
     driver.run_until([&] { return driver.tick() == copied; });
+    const Frame blown_up = driver.frame();
     for (const Box& area : kBlownUpAreas) {
-        EXPECT_TRUE(screens_agree(engine, kBlownUpScreen, area.x1, area.y1, area.x2, area.y2));
+        EXPECT_TRUE(shows_screen(blown_up, engine, kBlownUpScreen, area.x1, area.y1, area.x2, area.y2));
     }
     EXPECT_GE(engine.rt.sprites.sprites[kTrollSprite].frame, kFirstFidgetFrame) << "the troll keeps its last shape";
     EXPECT_EQ(driver.run_until_trace("sound 10"), hee_hee);
@@ -155,13 +163,14 @@ TEST(Bangman, TheSeventhWrongLetterBlowsUpTheSnowTrollWithOneLetterMissing) {
     EXPECT_EQ(driver.first_tick_of("sound 18", word), word);
     driver.run(1);
     // The whole word in the word colours: a cell's background and its ink.
+    const Frame shown = driver.frame();
     const std::uint32_t word_bg = get_color(engine, kWordBg.key, kWordBg.fallback);
     const std::uint32_t word_ink = get_color(engine, kWordText.key, kWordText.fallback);
     bool inked = false;
     const int cell_x = kWordCell.x * 8 + 4 * 8;  // the E, never guessed
     for (int y = kWordCell.y * 8; y < kWordCell.y * 8 + 8; ++y) {
         for (int x = cell_x; x < cell_x + 8; ++x) {
-            const std::uint32_t p = screen_pixel(engine, 1, x, y);
+            const std::uint32_t p = at(shown, x, y);
             EXPECT_TRUE(p == word_bg || p == word_ink);
             inked = inked || p == word_ink;
         }
@@ -212,7 +221,7 @@ TEST(Bangman, PlayingAgainRedrawsTheBoardWithEveryLetterClickable) {
     EXPECT_EQ(game.play().puzzles, 2);
     EXPECT_EQ(game.play().puzzle.found, 0);
     for (int tile = 1; tile <= kLetters; ++tile) EXPECT_TRUE(game.engine().rt.input.zones[tile].active) << tile;
-    EXPECT_TRUE(board_picture_at(game.engine(), 0, 120, 224, 180)) << "the used tiles are fresh again";
+    EXPECT_TRUE(board_picture_at(driver.frame(), game.engine(), 0, 120, 224, 180)) << "the used tiles are fresh again";
     EXPECT_EQ(game.engine().rt.sprites.sprites[kTrollSprite].frame, kTrollFrame);
 }
 
