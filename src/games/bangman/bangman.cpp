@@ -1,7 +1,6 @@
 #include "games/bangman/bangman.h"
 
 #include <cstring>
-#include <memory>
 
 #include "engine/engine.h"
 #include "engine/game_loading.h"
@@ -271,11 +270,11 @@ bool play_again(Bangman& game) {
 }  // namespace
 
 std::uint32_t run_bangman(Engine& engine) {
-    // The word list is 32 KiB: it lives on the heap for the run of the script,
-    // like everything else the script loads.
-    const auto play = std::make_unique<BangmanPlay>();
-    Bangman game{engine, Colors{}, make_speaker(engine), *play};
-    publish_script_state(engine.view, kStateBangman, *play);
+    // On the game fiber's stack (the word list takes 32 KiB of its 1 MiB): a
+    // game left in the middle when the program ends owns nothing to release.
+    BangmanPlay play{};
+    Bangman game{engine, Colors{}, make_speaker(engine), play};
+    publish_script_state(engine.view, kStateBangman, play);
     open(game);
     while (play_puzzle(game) == PuzzleEnd::Over && play_again(game)) {
     }
