@@ -200,6 +200,22 @@ TEST(Bangman, AnIdleRemarkComesAtExactly700Ticks) {
     EXPECT_EQ(game.play().phase, Phase::letter);
 }
 
+TEST(Bangman, ALeftButtonHeldThroughARemarkGuessesTheTileUnderThePointerWhenItBegan) {
+    BangmanGame game("CAT\n", 99);
+    GameDriver& driver = game.driver();
+    const std::int64_t choose = driver.run_until_trace("sound 3");
+    const std::int64_t remark = choose + 3 * game.length("choose") + 20 + kIdleTicks;
+    const TileBounds& a = game.play().tiles.tiles[1];
+    driver.move((a.x1 + a.x2) / 2, (a.y1 + a.y2) / 2);
+    driver.run_until([&] { return driver.tick() == remark; });
+    EXPECT_FALSE(game.engine().rt.pointer.shown) << "the remark has begun";
+    driver.press(5, 5, 1);  // the pointer moves off the tiles while the button is held
+    const std::int64_t ended = driver.run_until_trace("pointer show");
+    EXPECT_EQ(driver.first_tick_of("pointer hide", ended), ended) << "the guess follows at once";
+    EXPECT_EQ(driver.first_tick_of(word_text(kWordCell.x + 1, "A"), ended), ended);
+    EXPECT_FALSE(game.engine().rt.input.zones[1].active);
+}
+
 TEST(Bangman, TheRightButtonLeavesAtOnce) {
     BangmanGame game;
     GameDriver& driver = game.driver();
