@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace quobble::test {
 namespace {
 
-using namespace quobble::gotroll;
+using namespace quobble::gotroll_layout;
 
 const fs::path kGotroll = fs::path(QUOBBLE_DATA_DIR) / "gotroll";
 const fs::path kChase = fs::path(QUOBBLE_DATA_DIR) / "chase";

@@ -124,22 +124,22 @@ constexpr const char* kBangmanPairs[] = {
     bm::kDynamitePlaces[5].setting, bm::kDynamitePlaces[6].setting};
 
 // ---- gotroll: the card table --------------------------------------------------------
-constexpr const char* kGotrollPictures[] = {gotroll::kTableFile};
+constexpr const char* kGotrollPictures[] = {gotroll_layout::kTableFile};
 // The places are the ones nearest the screen's edges: slot 8 (bottom right),
 // the pile beside the right edge. A card is erased as 31 x 33 pixels, so
 // cards and count marks fit in that; the pile keeps to the screen.
 constexpr FramePlace kGotrollPlaces[] = {
-    {1, kTrolls, "card", nullptr, gotroll::kSlots[8].x, gotroll::kSlots[8].y, gotroll::kCardWidth,
-     gotroll::kCardHeight, false},
-    {gotroll::kFirstMouthFrame, gotroll::kFirstMouthFrame + 3, "Mummy's mouth", nullptr, gotroll::kMouth.x,
-     gotroll::kMouth.y, 0, 0, true},
-    {gotroll::kPileFrame, gotroll::kPileFrame, "pile", nullptr, gotroll::kPile.x, gotroll::kPile.y, 0, 0, false},
-    {gotroll::kCardBackFrame, gotroll::kCardBackFrame, "card back", nullptr, gotroll::kDrawnCard.x,
-     gotroll::kDrawnCard.y, gotroll::kCardWidth, gotroll::kCardHeight, false},
-    {gotroll::kCountMarkBase + 1, gotroll::kCountMarkBase + kBookSize, "count mark", nullptr, gotroll::kSlots[8].x,
-     gotroll::kSlots[8].y, gotroll::kCardWidth, gotroll::kCardHeight, false},
+    {1, kTrolls, "card", nullptr, gotroll_layout::kSlots[8].x, gotroll_layout::kSlots[8].y, gotroll_layout::kCardWidth,
+     gotroll_layout::kCardHeight, false},
+    {gotroll_layout::kFirstMouthFrame, gotroll_layout::kFirstMouthFrame + 3, "Mummy's mouth", nullptr, gotroll_layout::kMouth.x,
+     gotroll_layout::kMouth.y, 0, 0, true},
+    {gotroll_layout::kPileFrame, gotroll_layout::kPileFrame, "pile", nullptr, gotroll_layout::kPile.x, gotroll_layout::kPile.y, 0, 0, false},
+    {gotroll_layout::kCardBackFrame, gotroll_layout::kCardBackFrame, "card back", nullptr, gotroll_layout::kDrawnCard.x,
+     gotroll_layout::kDrawnCard.y, gotroll_layout::kCardWidth, gotroll_layout::kCardHeight, false},
+    {gotroll_layout::kCountMarkBase + 1, gotroll_layout::kCountMarkBase + kBookSize, "count mark", nullptr, gotroll_layout::kSlots[8].x,
+     gotroll_layout::kSlots[8].y, gotroll_layout::kCardWidth, gotroll_layout::kCardHeight, false},
 };
-constexpr std::int32_t kGotrollMessage = gotroll::kMessageBlank;
+constexpr std::int32_t kGotrollMessage = gotroll_layout::kMessageBlank;
 // The score boards' faces hold 9 characters from columns 2 and 30.
 constexpr std::int32_t kGotrollScore = 9;
 constexpr TextRule kGotrollTexts[] = {
@@ -157,8 +157,8 @@ constexpr TextRule kGotrollTexts[] = {
 };
 constexpr std::int32_t kGotrollSounds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
                                            18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
-static_assert(std::size(kGotrollSounds) == gotroll::kSounds);
-static_assert(std::size(kGotrollTexts) == std::size(gotroll::kMessageKeys) + std::size(gotroll::kScoreKeys) + kTrolls);
+static_assert(std::size(kGotrollSounds) == gotroll_layout::kSounds);
+static_assert(std::size(kGotrollTexts) == std::size(gotroll_layout::kMessageKeys) + std::size(gotroll_layout::kScoreKeys) + kTrolls);
 
 // ---- choochoo: the train, who shows in its windows, the sight ---------------------------------
 namespace cc = choochoo;
@@ -199,8 +199,8 @@ constexpr const char* kChoochooPairs[] = {cc::kMouthPlace.key,     cc::kEventPla
 const FolderRules kFolders[] = {
     {"intro", kIntroPictures, 0, {}, kIntroTexts, kIntroSounds, true, kIntroColours, {}, {}},
     {"title", kTitlePictures, 5, kTitlePlaces, {}, kTitleSounds, false, {}, kTitlePairs, kTitleButtons},
-    {"gotroll", kGotrollPictures, gotroll::kFrames, kGotrollPlaces, kGotrollTexts, kGotrollSounds, false,
-     gotroll::kColourKeys, {}, {}},
+    {"gotroll", kGotrollPictures, gotroll_layout::kFrames, kGotrollPlaces, kGotrollTexts, kGotrollSounds, false,
+     gotroll_layout::kColourKeys, {}, {}},
     {bm::kFolder, kBangmanPictures, bm::kFrameCount, kBangmanPlaces, kBangmanTexts, kBangmanSounds, false,
      kBangmanColours, kBangmanPairs, {}, kBangmanRepainted, bm::kWordFile, bm::kTileFile},
     {"choochoo", kChoochooPictures, cc::kLastFrame, kChoochooPlaces, kChoochooTexts, kChoochooSounds, false,

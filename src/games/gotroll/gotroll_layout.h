@@ -7,10 +7,11 @@
 
 #include "games/gotroll/gotroll_cards.h"
 
-namespace quobble::gotroll {
+namespace quobble::gotroll_layout {
 
+inline constexpr char kFolder[] = "gotroll";
 inline constexpr std::int32_t kTablePicture = 14;  // picture slot of "table.png"
-inline constexpr const char* kTableFile = "table.png";
+inline constexpr char kTableFile[] = "table.png";
 
 struct Place {
     std::int32_t x, y;
@@ -90,4 +91,4 @@ inline constexpr const char* kMessageKeys[] = {
 // The score boards' keys; the child's board has columns 30..39.
 inline constexpr const char* kScoreKeys[] = {"mummy_label", "sweetie_label", "cards", "books"};
 
-}  // namespace quobble::gotroll
+}  // namespace quobble::gotroll_layout
