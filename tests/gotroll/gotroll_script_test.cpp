@@ -188,6 +188,35 @@ TEST_F(GotrollScript, TheChildHandsOverAndMummyAsksAgainFromTheNextSlot) {
     EXPECT_GT(driver().run_until_trace(asked_for(next)), 0) << "she asks again, from slot 2";
 }
 
+// The child lacks what Mummy asks for: she goes trolling, the line shown with
+// her mouth still, draws face down, and the troll she wanted earns another ask.
+TEST_F(GotrollScript, MummyGoesTrollingAndGetsTheTrollSheWanted) {
+    start(13);
+    ASSERT_GT(driver().run_until_trace(said("mummy_first")), 0);
+    GotrollCards& game = arrange();
+    const std::int32_t wanted = game.mummy.slots[1].troll;
+    const std::int32_t child_slot = slot_of(game.child, wanted);
+    if (child_slot != 0) {
+        game.child.cards -= game.child.slots[child_slot].count;
+        game.child.slots[child_slot] = HandSlot{};
+    }
+    game.pile[next_position(game)] = wanted;
+    ASSERT_GT(driver().run_until_trace(asked_for(wanted)), 0);
+    const std::int64_t trolling = driver().run_until_trace(said("mummy_go_troll"));
+    ASSERT_GT(trolling, 0);
+    EXPECT_EQ(driver().first_tick_of(sound(kGoTrolling), trolling), trolling);
+    driver().run(5);
+    EXPECT_FALSE(driver().engine().rt.sprites.sprites[kMouthSprite].shown) << "her mouth stays still";
+    EXPECT_EQ(driver().run_until_trace(said("wants_troll")), trolling + 110);
+    const std::int64_t drawn = driver().run_until_trace(sound(kCardMoves));
+    EXPECT_EQ(drawn, trolling + 110 + 4 * static_cast<std::int64_t>(text("wants_troll").size()) + 40);
+    EXPECT_TRUE(shows_frame(frame_without_pointer(), kDrawnCard, kCardBackFrame)) << "face down at (256, 110)";
+    ASSERT_GT(driver().run_until_trace(said("got_wanted")), 0);
+    EXPECT_EQ(cards().mummy.slots[1].count, 2);
+    EXPECT_EQ(cards().wanted_slot, 1);
+    EXPECT_GT(driver().run_until_trace(asked_for(cards().mummy.slots[2].troll)), 0) << "she asks again, from slot 2";
+}
+
 // The child's ask with Mummy holding 1, 2 and 3 of the troll: the right line,
 // and every card comes over.
 TEST_F(GotrollScript, TheChildAsksAndGetsOneTwoOrThreeCards) {
@@ -334,6 +363,108 @@ TEST_F(GotrollScript, AnIdleRemarkAtExactly500TicksAndNoneAtThePile) {
     const std::int64_t at_pile = driver().tick();
     driver().run(3 * kIdleTicks);
     for (const std::string& event : driver().events_between(at_pile + 1, driver().tick())) ADD_FAILURE() << event;
+}
+
+// A whole game, the child always asking for their first card: it ends with
+// the winner the books say, the score boards never keep a digit of a longer
+// number, and playing again shows only the eight new cards with 8 and 0.
+class GotrollWholeGame : public GotrollScript {
+protected:
+    enum class Wait { card, pile, mummy_won, child_won };
+
+    // Runs to the next moment the game waits for the child, or to the end.
+    Wait next_wait() {
+        for (;;) {
+            const std::vector<std::string>& trace = driver().trace();
+            for (; scanned_ < trace.size(); ++scanned_) {
+                const std::string& line = trace[scanned_];
+                const std::int64_t at = std::stoll(line);
+                if (ends_with(line, said("your_turn"))) return after(at + 4 * length("your_turn") + 40, Wait::card);
+                if (ends_with(line, said("grab"))) return after(at + 3 * length("grab") + 20, Wait::pile);
+                if (ends_with(line, said("mummy_wins"))) return Wait::mummy_won;
+                if (ends_with(line, said("you_win"))) return Wait::child_won;
+            }
+            if (!driver().step()) return Wait::mummy_won;
+        }
+    }
+    Wait after(std::int64_t tick, Wait wait) {
+        ++scanned_;
+        driver().run_until([&] { return driver().tick() > tick; });
+        return wait;
+    }
+    std::int64_t length(const char* key) const { return static_cast<std::int64_t>(text(key).size()); }
+    static bool ends_with(const std::string& line, const std::string& end) {
+        return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+    }
+
+    // The cells after a score's last digit, up to the board's ninth column, are
+    // all board colour. Returns whether the number has two digits.
+    bool check_score(const std::vector<std::uint32_t>& frame, std::int32_t column, std::int32_t row, std::int32_t n) {
+        const std::int32_t shown = static_cast<std::int32_t>(std::string(text(row == kScoreRows[1] ? "cards" : "books")).find("{n}")) +
+                                   (n >= 10 ? 2 : 1);
+        EXPECT_EQ(pixels_not(frame, colour("score_bg"), (column + shown) * 8, row * 8, (column + 9) * 8 - 1, row * 8 + 7), 0)
+            << "a digit left at column " << column << ", row " << row << " showing " << n;
+        return n >= 10;
+    }
+
+    std::size_t scanned_ = 0;
+};
+
+TEST_F(GotrollWholeGame, PlaysToTheEndWithTheRightWinnerThenDealsAgain) {
+    start(2024);
+    int asks = 0, draws = 0, shrinks = 0;
+    bool two_digits[2][2] = {};  // [Mummy, child][cards, books] at the last look
+    Wait wait = Wait::card;
+    for (int moves = 0; moves < 400; ++moves) {
+        wait = next_wait();
+        if (wait == Wait::mummy_won || wait == Wait::child_won) break;
+        const auto frame = frame_without_pointer();
+        const Hand* hands[2] = {&cards().mummy, &cards().child};
+        for (int side = 0; side < 2; ++side) {
+            const std::int32_t column = side == 0 ? kMummyScoreColumn : kChildScoreColumn;
+            const std::int32_t numbers[2] = {hands[side]->cards, hands[side]->books};
+            for (int line = 0; line < 2; ++line) {
+                const bool two = check_score(frame, column, kScoreRows[1 + line], numbers[line]);
+                shrinks += two_digits[side][line] && !two ? 1 : 0;
+                two_digits[side][line] = two;
+            }
+        }
+        if (wait == Wait::card) {
+            click_slot(first_card_slot());
+            asks += 1;
+        } else {
+            click_pile();
+            draws += 1;
+        }
+    }
+    ASSERT_TRUE(wait == Wait::mummy_won || wait == Wait::child_won) << "the game did not end";
+    const GotrollCards& end = cards();
+    EXPECT_EQ(wait == Wait::mummy_won, end.mummy.books >= end.child.books)
+        << end.mummy.books << " books to " << end.child.books;
+    EXPECT_EQ(end.draw_index, kDeckSize);
+    EXPECT_GT(asks, 5);
+    EXPECT_GT(draws, 5);
+    EXPECT_GT(shrinks, 0) << "this game should show a count dropping below 10";
+
+    ASSERT_GT(driver().run_until_trace(said("play_again")), 0);
+    ASSERT_GT(driver().run_until_trace(said("yes_no")), 0);
+    const std::int64_t yes = driver().tick() + 1;
+    driver().click(160, 10, 1);
+    EXPECT_GT(driver().run_until_trace("text 1 30 6 \"" + text("cards").substr(0, 6) + "8 \""), 0);
+    for (const std::int32_t column : {kMummyScoreColumn, kChildScoreColumn}) {
+        EXPECT_GT(driver().first_tick_of("text 1 " + std::to_string(column) + " 8 \"" + text("books").substr(0, 6) + "0 \"", yes), 0);
+    }
+    ASSERT_GT(driver().run_until_trace(said("mummy_first")), 0);
+    const auto dealt = frame_without_pointer();
+    for (std::int32_t slot = 1; slot <= kHandSlots; ++slot) {
+        const HandSlot& held = cards().child.slots[slot];
+        if (slot <= kDealtCards) {
+            EXPECT_TRUE(shows_frame(dealt, kSlots[slot], held.troll, 24)) << "slot " << slot;
+            EXPECT_TRUE(shows_frame(dealt, kSlots[slot], kCountMarkBase + 1)) << "slot " << slot;
+        } else {
+            EXPECT_TRUE(slot_erased(dealt, slot)) << "slot " << slot << " keeps a card of the last game";
+        }
+    }
 }
 
 }  // namespace
