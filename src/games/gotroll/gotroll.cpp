@@ -134,6 +134,20 @@ Next refresh_then(Gotroll& game, Next then) {
     return diverted == Next::go_on ? then : diverted;
 }
 
+struct Line {
+    const char* key;
+    std::int32_t sound;
+};
+
+// After a draw: the drawer who got the troll they asked for hears so and goes
+// again; otherwise the turn passes. A refresh comes first either way.
+Next after_draw(Gotroll& game, const Hand& hand, std::int32_t troll, Line got, Next again, Next otherwise) {
+    if (!got_wanted(game.cards, hand, troll)) return refresh_then(game, otherwise);
+    say_key(game, got.key, got.sound, 3);
+    wait_ticks(game.engine, 50);
+    return refresh_then(game, again);
+}
+
 // ---- the start of the script and of each game ------------------------------------------
 
 void open(Gotroll& game) {
@@ -220,12 +234,8 @@ Next mummy_draws(Gotroll& game) {
     const DrawResult draw = draw_card(cards, cards.mummy);
     if (draw.troll == 0) return Next::end_of_game;
     if (is_full(cards.mummy, draw.slot)) mummy_book(game, draw.slot);
-    if (got_wanted(cards, cards.mummy, draw.troll)) {
-        say_key(game, "got_wanted", kSayGotWanted, 3);
-        wait_ticks(engine, 50);
-        return refresh_then(game, Next::mummy_asks_again);
-    }
-    return refresh_then(game, Next::child_turn);
+    return after_draw(game, cards.mummy, draw.troll, {"got_wanted", kSayGotWanted}, Next::mummy_asks_again,
+                      Next::child_turn);
 }
 
 Next mummy_goes_trolling(Gotroll& game) {
@@ -359,12 +369,8 @@ Next child_draws(Gotroll& game) {
     wait_ticks(engine, 50);
     const Next after = is_full(cards.child, draw.slot) ? book_then_refresh(game, draw.slot) : refresh_table(game);
     if (after != Next::go_on) return after;
-    if (got_wanted(cards, cards.child, draw.troll)) {
-        say_key(game, "you_got_wanted", kSayYouGotWanted, 3);
-        wait_ticks(engine, 50);
-        return refresh_then(game, Next::child_turn);
-    }
-    return refresh_then(game, Next::mummy_turn);
+    return after_draw(game, cards.child, draw.troll, {"you_got_wanted", kSayYouGotWanted}, Next::child_turn,
+                      Next::mummy_turn);
 }
 
 // Waits for a click on the pile (the child draws) or the right button alone.
