@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/engine.h"
-#include "engine/game_loading.h"
 #include "engine/game_text.h"
 #include "games/common/game_flow.h"
 #include "games/common/speaker.h"
@@ -151,15 +150,11 @@ Next after_draw(Gotroll& game, const Hand& hand, std::int32_t troll, Line got, N
 // ---- the start of the script and of each game ------------------------------------------
 
 void open(Gotroll& game) {
-    static constexpr PictureEntry kPictures[] = {{kTablePicture, kTableFile}};
     Engine& engine = game.engine;
-    load_game_assets(engine, kFolder, kPictures, 1);
+    open_game(engine, kFolder, kTablePicture, kTableFile);
     game.colors = read_colors(engine);
     game.speaker.line.text_color = game.colors.message_text;
     game.speaker.line.background = game.colors.message_bg;
-    fade_into_game(engine);
-    show_picture(engine.rt, kTablePicture, 1);
-    wait_tick(engine);
     game.cards.ask_pointer = 0;
     game.cards.wanted_slot = 0;
 }
