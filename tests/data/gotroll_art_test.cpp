@@ -25,26 +25,6 @@ const fs::path kGotroll = fs::path(QUOBBLE_DATA_DIR) / "gotroll";
 const fs::path kChase = fs::path(QUOBBLE_DATA_DIR) / "chase";
 const fs::path kTrollNames = fs::path(QUOBBLE_SOURCE_DIR) / "assets/art/trolls/names.txt";
 
-std::string frame_name(int frame) {
-    const std::string digits = std::to_string(frame);
-    return "sprites/" + std::string(digits.size() < 2 ? "0" : "") + digits + ".png";
-}
-
-Rgba colour_of(const std::string& hex) {
-    const unsigned long value = std::strtoul(hex.c_str() + (!hex.empty() && hex[0] == '#' ? 1 : 0), nullptr, 16);
-    return {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-            static_cast<std::uint8_t>(value), 255};
-}
-
-// Pixels of the inclusive rectangle that are not `colour`.
-int pixels_not(const Image& picture, Rgba colour, int x1, int y1, int x2, int y2) {
-    int wrong = 0;
-    for (int y = y1; y <= y2; ++y) {
-        for (int x = x1; x <= x2; ++x) wrong += picture.at(x, y) == colour ? 0 : 1;
-    }
-    return wrong;
-}
-
 class GotrollArt : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
