@@ -57,7 +57,7 @@ Speaker make_speaker(Engine& engine) {
     return Speaker{engine,
                    MouthSprite{kMouthSprite, kMouthChannel, kMouth.x, kMouth.y, m + 1,
                                {{m, 5}, {m + 1, 5}, {m + 2, 5}, {m + 3, 5}}},
-                   MessageLine{kMessageRow, kMessageBlank, 0xEEEEEE, 0x0000EE}};
+                   MessageLine{kMessageRow, kMessageBlank, 0, 0}};  // coloured once game.txt is read
 }
 
 void say_key(Gotroll& game, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
@@ -153,8 +153,7 @@ void open(Gotroll& game) {
     Engine& engine = game.engine;
     open_game(engine, kFolder, kTablePicture, kTableFile);
     game.colors = read_colors(engine);
-    game.speaker.line.text_color = game.colors.message_text;
-    game.speaker.line.background = game.colors.message_bg;
+    game.speaker.line = MessageLine{kMessageRow, kMessageBlank, game.colors.message_text, game.colors.message_bg};
     game.cards.ask_pointer = 0;
     game.cards.wanted_slot = 0;
 }
