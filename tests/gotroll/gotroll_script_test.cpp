@@ -302,6 +302,25 @@ TEST_F(GotrollScript, BooksOnBothSides) {
     EXPECT_TRUE(slot_erased(frame_without_pointer(), slot));
 }
 
+// The child completes a book with Mummy's last card: the book is made and
+// counted before the checks send Mummy to the pile.
+TEST_F(GotrollScript, ABookMadeWithMummysLastCardStillCounts) {
+    start(43);
+    ASSERT_TRUE(until_child_waits());
+    const std::int32_t slot = first_card_slot();
+    GotrollCards& game = arrange();
+    const std::int32_t troll = game.child.slots[slot].troll;
+    game.child.cards += 3 - game.child.slots[slot].count;
+    game.child.slots[slot].count = 3;
+    set_hand(game.mummy, {{5, troll, 1}});
+    click_slot(slot);
+    ASSERT_GT(driver().run_until_trace(said("book_you")), 0);
+    ASSERT_GT(driver().run_until_trace(said("need_card")), 0);
+    EXPECT_EQ(cards().child.books, 1);
+    EXPECT_EQ(cards().mummy.cards, 0);
+    EXPECT_GT(driver().first_tick_of("text 1 30 8 \"" + text("books").substr(0, 6) + "1 \""), 0);
+}
+
 // Mummy takes the child's last card before the child's first turn: the next
 // refresh sends the child to the pile (which answers, though no turn has set
 // the click zones yet), and Mummy's next ask starts at her pointer again.
