@@ -60,6 +60,12 @@ protected:
     }
     void click_slot(std::int32_t slot) { click_at(kSlots[slot]); }
     void click_pile() { click_at(Place{kPileZoneBox[0] + 4, kPileZoneBox[1] + 10}); }
+    // Starts a game and runs to the child's first wait for a card; returns the
+    // child's lowest slot holding cards (0 when the turn did not come).
+    std::int32_t start_at_child_turn(std::uint32_t seed) {
+        start(seed);
+        return until_child_waits() ? first_card_slot() : 0;
+    }
     // Runs to the child's next turn, waiting for a card; false when none came.
     bool until_child_waits() {
         return driver_->run_until_trace(said("your_turn")) > 0 && driver_->run_until_trace("pointer show") > 0;
@@ -132,6 +138,13 @@ protected:
         std::int32_t troll = 1;
         while (slot_of(game.child, troll) != 0) ++troll;
         set_hand(game.mummy, {{1, troll, 1}});
+    }
+    // Sets the count of a hand's slot, keeping the hand's card count right;
+    // returns the slot's troll.
+    static std::int32_t set_count(Hand& hand, std::int32_t slot, std::int32_t count) {
+        hand.cards += count - hand.slots[slot].count;
+        hand.slots[slot].count = count;
+        return hand.slots[slot].troll;
     }
     // The pile position the next draw takes, or 0.
     static std::int32_t next_position(const GotrollCards& cards) {
@@ -222,9 +235,8 @@ TEST_F(GotrollScript, MummyGoesTrollingAndGetsTheTrollSheWanted) {
 TEST_F(GotrollScript, TheChildAsksAndGetsOneTwoOrThreeCards) {
     const char* lines[] = {"", "one_card", "two_cards", "three_cards"};
     for (std::int32_t given = 1; given <= 3; ++given) {
-        start(20 + given);
-        ASSERT_TRUE(until_child_waits());
-        const std::int32_t slot = first_card_slot();
+        const std::int32_t slot = start_at_child_turn(20 + given);
+        ASSERT_GT(slot, 0);
         const std::int32_t troll = cards().child.slots[slot].troll;
         const std::int32_t held = cards().child.slots[slot].count;
         GotrollCards& game = arrange();
@@ -245,13 +257,10 @@ TEST_F(GotrollScript, TheChildAsksAndGetsOneTwoOrThreeCards) {
 }
 
 TEST_F(GotrollScript, TheChildGoesTrollingAndGetsTheTrollAskedFor) {
-    start(31);
-    ASSERT_TRUE(until_child_waits());
-    const std::int32_t slot = first_card_slot();
+    const std::int32_t slot = start_at_child_turn(31);
+    ASSERT_GT(slot, 0);
     GotrollCards& game = arrange();
-    const std::int32_t troll = game.child.slots[slot].troll;
-    game.child.cards += 1 - game.child.slots[slot].count;
-    game.child.slots[slot].count = 1;
+    const std::int32_t troll = set_count(game.child, slot, 1);
     mummy_holds_nothing_asked(game);
     const std::int32_t next = next_position(game);
     ASSERT_GT(next, 0);
@@ -272,8 +281,7 @@ TEST_F(GotrollScript, BooksOnBothSides) {
     // Mummy's: three of her slot-1 troll, the child the fourth.
     GotrollCards& game = arrange();
     const std::int32_t hers = game.mummy.slots[1].troll;
-    game.mummy.slots[1].count = 3;
-    game.mummy.cards += 2;
+    set_count(game.mummy, 1, 3);
     const std::int32_t other = hers == 5 ? 6 : 5, third = hers == 7 ? 8 : 7;
     set_hand(game.child, {{1, hers, 1}, {2, other, 2}, {3, third, 1}});
     ASSERT_GT(driver().run_until_trace(said("book_mummy")), 0);
@@ -287,8 +295,7 @@ TEST_F(GotrollScript, BooksOnBothSides) {
     std::int32_t slot = 1;
     while (later.child.slots[slot].count == 0) ++slot;
     const std::int32_t mine = later.child.slots[slot].troll;
-    later.child.cards += 3 - later.child.slots[slot].count;
-    later.child.slots[slot].count = 3;
+    set_count(later.child, slot, 3);
     set_hand(later.mummy, {{1, mine, 1}, {2, hers == 9 ? 10 : 9, 1}});
     click_slot(slot);
     const std::int64_t book = driver().run_until_trace(said("book_you"));
@@ -305,13 +312,10 @@ TEST_F(GotrollScript, BooksOnBothSides) {
 // The child completes a book with Mummy's last card: the book is made and
 // counted before the checks send Mummy to the pile.
 TEST_F(GotrollScript, ABookMadeWithMummysLastCardStillCounts) {
-    start(43);
-    ASSERT_TRUE(until_child_waits());
-    const std::int32_t slot = first_card_slot();
+    const std::int32_t slot = start_at_child_turn(43);
+    ASSERT_GT(slot, 0);
     GotrollCards& game = arrange();
-    const std::int32_t troll = game.child.slots[slot].troll;
-    game.child.cards += 3 - game.child.slots[slot].count;
-    game.child.slots[slot].count = 3;
+    const std::int32_t troll = set_count(game.child, slot, 3);
     set_hand(game.mummy, {{5, troll, 1}});
     click_slot(slot);
     ASSERT_GT(driver().run_until_trace(said("book_you")), 0);
