@@ -5,6 +5,7 @@
 #include "games/bangman/bangman.h"
 #include "games/chase/chase.h"
 #include "games/choochoo/choochoo.h"
+#include "games/gotroll/gotroll.h"
 
 namespace quobble {
 
@@ -13,6 +14,7 @@ const ScriptTable& game_scripts() {
         ScriptTable table;
         table.scripts[kStateIntro] = &run_intro;
         table.scripts[kStateMenu] = &run_menu;
+        table.scripts[kStateGotroll] = &run_gotroll;
         table.scripts[kStateBangman] = &run_bangman;
         table.scripts[kStateChoochoo] = &run_choochoo;
         table.scripts[kStateChase] = &run_chase;

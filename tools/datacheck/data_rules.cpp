@@ -8,6 +8,7 @@
 #include "games/chase/chase_layout.h"
 #include "games/choochoo/choochoo_events.h"
 #include "games/choochoo/choochoo_layout.h"
+#include "games/gotroll/gotroll_layout.h"
 
 namespace quobble::datacheck {
 
@@ -122,9 +123,42 @@ constexpr const char* kBangmanPairs[] = {
     bm::kDynamitePlaces[2].setting, bm::kDynamitePlaces[3].setting, bm::kDynamitePlaces[4].setting,
     bm::kDynamitePlaces[5].setting, bm::kDynamitePlaces[6].setting};
 
-// ---- gotroll: its picture; its folder lists the rest ------------------------------------
-constexpr const char* kGotrollPictures[] = {"table.png"};
-constexpr const char* kGotrollColours[] = {"message_text", "message_bg", "score_text", "score_bg", "table"};
+// ---- gotroll: the card table --------------------------------------------------------
+constexpr const char* kGotrollPictures[] = {gotroll_layout::kTableFile};
+// The places are the ones nearest the screen's edges: slot 8 (bottom right),
+// the pile beside the right edge. A card is erased as 31 x 33 pixels, so
+// cards and count marks fit in that; the pile keeps to the screen.
+constexpr FramePlace kGotrollPlaces[] = {
+    {1, kTrolls, "card", nullptr, gotroll_layout::kSlots[8].x, gotroll_layout::kSlots[8].y, gotroll_layout::kCardWidth,
+     gotroll_layout::kCardHeight, false},
+    {gotroll_layout::kFirstMouthFrame, gotroll_layout::kFirstMouthFrame + 3, "Mummy's mouth", nullptr, gotroll_layout::kMouth.x,
+     gotroll_layout::kMouth.y, 0, 0, true},
+    {gotroll_layout::kPileFrame, gotroll_layout::kPileFrame, "pile", nullptr, gotroll_layout::kPile.x, gotroll_layout::kPile.y, 0, 0, false},
+    {gotroll_layout::kCardBackFrame, gotroll_layout::kCardBackFrame, "card back", nullptr, gotroll_layout::kDrawnCard.x,
+     gotroll_layout::kDrawnCard.y, gotroll_layout::kCardWidth, gotroll_layout::kCardHeight, false},
+    {gotroll_layout::kCountMarkBase + 1, gotroll_layout::kCountMarkBase + kBookSize, "count mark", nullptr, gotroll_layout::kSlots[8].x,
+     gotroll_layout::kSlots[8].y, gotroll_layout::kCardWidth, gotroll_layout::kCardHeight, false},
+};
+constexpr std::int32_t kGotrollMessage = gotroll_layout::kMessageBlank;
+// The score boards' faces hold 9 characters from columns 2 and 30.
+constexpr std::int32_t kGotrollScore = 9;
+constexpr TextRule kGotrollTexts[] = {
+    {"mummy_first", kGotrollMessage}, {"give_me", kGotrollMessage},     {"book_mummy", kGotrollMessage},
+    {"book_you", kGotrollMessage},    {"one_card", kGotrollMessage},    {"two_cards", kGotrollMessage},
+    {"three_cards", kGotrollMessage}, {"mummy_wins", kGotrollMessage},  {"you_win", kGotrollMessage},
+    {"mummy_go_troll", kGotrollMessage}, {"wants_troll", kGotrollMessage}, {"need_card", kGotrollMessage},
+    {"grab", kGotrollMessage},        {"your_turn", kGotrollMessage},   {"got_wanted", kGotrollMessage},
+    {"you_got_wanted", kGotrollMessage}, {"play_again", kGotrollMessage}, {"yes_no", kGotrollMessage},
+    {"clever", kGotrollMessage},      {"tired", kGotrollMessage},       {"so_good", kGotrollMessage},
+    {"mummy_label", kGotrollScore},   {"sweetie_label", kGotrollScore}, {"cards", kGotrollScore},
+    {"books", kGotrollScore},
+    {"troll1", 20}, {"troll2", 20}, {"troll3", 20}, {"troll4", 20},   {"troll5", 20},   {"troll6", 20},  {"troll7", 20},
+    {"troll8", 20}, {"troll9", 20}, {"troll10", 20}, {"troll11", 20}, {"troll12", 20}, {"troll13", 20},
+};
+constexpr std::int32_t kGotrollSounds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                           18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+static_assert(std::size(kGotrollSounds) == gotroll_layout::kSounds);
+static_assert(std::size(kGotrollTexts) == std::size(gotroll_layout::kMessageKeys) + std::size(gotroll_layout::kScoreKeys) + kTrolls);
 
 // ---- choochoo: the train, who shows in its windows, the sight ---------------------------------
 namespace cc = choochoo;
@@ -165,7 +199,8 @@ constexpr const char* kChoochooPairs[] = {cc::kMouthPlace.key,     cc::kEventPla
 const FolderRules kFolders[] = {
     {"intro", kIntroPictures, 0, {}, kIntroTexts, kIntroSounds, true, kIntroColours, {}, {}},
     {"title", kTitlePictures, 5, kTitlePlaces, {}, kTitleSounds, false, {}, kTitlePairs, kTitleButtons},
-    {"gotroll", kGotrollPictures, 0, {}, {}, {}, false, kGotrollColours, {}, {}},
+    {"gotroll", kGotrollPictures, gotroll_layout::kFrames, kGotrollPlaces, kGotrollTexts, kGotrollSounds, false,
+     gotroll_layout::kColourKeys, {}, {}},
     {bm::kFolder, kBangmanPictures, bm::kFrameCount, kBangmanPlaces, kBangmanTexts, kBangmanSounds, false,
      kBangmanColours, kBangmanPairs, {}, kBangmanRepainted, bm::kWordFile, bm::kTileFile},
     {"choochoo", kChoochooPictures, cc::kLastFrame, kChoochooPlaces, kChoochooTexts, kChoochooSounds, false,

@@ -4,7 +4,6 @@
 
 #include "base/blanks.h"
 #include "engine/engine.h"
-#include "engine/game_loading.h"
 #include "engine/game_text.h"
 #include "games/chase/chase_layout.h"
 #include "games/common/game_flow.h"
@@ -72,16 +71,12 @@ void draw_troll(Chase& chase, std::int32_t place) {
 }
 
 void open(Chase& chase) {
-    static constexpr PictureEntry kPictures[] = {{kBoardSlot, kBoardPicture}};
     Engine& engine = chase.engine;
-    load_game_assets(engine, kFolder, kPictures, 1);
+    open_game(engine, kFolder, kBoardSlot, kBoardPicture);
     chase.colors = read_colors(engine);
     chase.speaker.line.text_color = chase.colors.message_text;
     chase.speaker.line.background = chase.colors.message_bg;
     chase.play.win_score = get_setting(engine, "win_score", 5);
-    fade_into_game(engine);
-    show_picture(engine.rt, kBoardSlot, 1);
-    wait_tick(engine);
 }
 
 void introduce(Chase& chase) {

@@ -1,5 +1,6 @@
 #include "games/common/game_flow.h"
 
+#include "engine/game_loading.h"
 #include "engine/game_text.h"
 #include "games/common/spoken_line.h"
 
@@ -11,6 +12,14 @@ void fade_into_game(Engine& engine) {
     fade_out(engine.rt, 3);
     wait_ticks(engine, 40);
     clear_current_screen(engine.rt);
+}
+
+void open_game(Engine& engine, const char* folder, std::int32_t picture_slot, const char* picture_file) {
+    const PictureEntry pictures[] = {{static_cast<std::uint32_t>(picture_slot), picture_file}};
+    load_game_assets(engine, folder, pictures, 1);
+    fade_into_game(engine);
+    show_picture(engine.rt, picture_slot, 1);
+    wait_tick(engine);
 }
 
 void fade_out_of_game(Engine& engine, std::int32_t wait) {

@@ -14,6 +14,11 @@ namespace quobble {
 // over 40 ticks, then the current Screen cleared for the game's picture.
 void fade_into_game(Engine& engine);
 
+// A game's whole opening: its folder loaded with its one picture, the fade
+// into the game, and the picture shown on Screen 1 for a tick. Colours and
+// settings are read from the loaded game.txt afterwards.
+void open_game(Engine& engine, const char* folder, std::int32_t picture_slot, const char* picture_file);
+
 // Leaving for the menu: the pointer hidden, a fade to black over `wait`
 // ticks and the current Screen cleared.
 void fade_out_of_game(Engine& engine, std::int32_t wait);
