@@ -1,8 +1,10 @@
 // The whole program played by a random hand for a long time, with the audio
 // mixed every tick as the device would: clicks and holds anywhere, both
 // buttons, the right button, Escape-like holds, long idle stretches. Whatever
-// the hand does, the game never fails, never stops producing events for long,
-// and its memory stays flat; when it ends (the menu's exit), it starts again.
+// the hand does, the game never fails, is never busy on its own for long
+// without a sound, a text or a fade (waiting for the child with the pointer
+// shown may be quiet), and its memory stays flat; when it ends (the menu's
+// exit), it starts again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -107,12 +109,16 @@ TEST(RandomPlay, TheWholeProgramKeepsGoingWithSoundOn) {
         GameDriver driver(options);
         ++runs;
         std::int64_t last_event = 0;
+        std::int64_t waiting_since = 0;
         while (driver.running() && played < kTicks) {
             const std::int64_t gesture = hand.next(driver);
             for (std::int64_t t = 0; t < gesture && driver.running(); ++t) {
                 if (t == hand.hold()) driver.release();
                 driver.step();
                 ++played;
+                // Waiting for the child with the pointer shown may be quiet
+                // (the menu, the pile); a game busy on its own may not.
+                if (driver.engine().rt.pointer.shown) waiting_since = driver.tick();
             }
             for (const std::string& line : driver.trace()) {
                 const auto space = line.find(' ');
@@ -120,10 +126,8 @@ TEST(RandomPlay, TheWholeProgramKeepsGoingWithSoundOn) {
                 if (event.rfind("state ", 0) == 0) states.insert(event);
                 last_event = std::stoll(line.substr(0, space));
             }
-            // The menu waits for its buttons in silence; every other screen
-            // speaks, moves or remarks within a minute.
-            const bool in_menu = std::string(driver.engine().assets.folder) == "title";
-            if (!in_menu && driver.tick() - last_event > longest_silence) {
+            last_event = std::max(last_event, waiting_since);
+            if (driver.tick() - last_event > longest_silence) {
                 longest_silence = driver.tick() - last_event;
                 quiet_in = driver.engine().assets.folder;
             }
@@ -134,7 +138,7 @@ TEST(RandomPlay, TheWholeProgramKeepsGoingWithSoundOn) {
     const Memory end = memory_now();
     std::string visited;
     for (const std::string& state : states) visited += " " + state.substr(6);
-    std::printf("random play: %lld ticks in %u runs, states visited:%s, longest quiet stretch outside the menu %lld ticks, "
+    std::printf("random play: %lld ticks in %u runs, states visited:%s, longest quiet stretch not waiting for the child %lld ticks, "
                 "memory at the start %ld KiB (peak %ld), at the end %ld KiB (peak %ld)\n",
                 static_cast<long long>(played), runs, visited.c_str(), static_cast<long long>(longest_silence),
                 start.rss, start.peak, end.rss, end.peak);
