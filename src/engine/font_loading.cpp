@@ -30,6 +30,7 @@ bool load_font_and_pointer(Engine& engine, std::uint32_t seed) {
     std::uint32_t* pointer = load_picture(engine, "", kPointerFile, &width, &height, false);
     set_pointer_image(rt.pointer, pointer, width, height);
     free_block(pointer);
+    mark_display_changed(rt);
     return true;
 }
 

@@ -21,11 +21,14 @@ SDL_AudioDeviceID open_audio(Audio& audio) {
     wanted.freq = kOutputRate;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 1024;
+    // 512 frames (11.6 ms) a buffer keeps a sound's start close to the
+    // script that plays it; a device that wants another size gets its own.
+    wanted.samples = 512;
     wanted.callback = &fill_buffer;
     wanted.userdata = &audio;
     SDL_AudioSpec got{};
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    const SDL_AudioDeviceID device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device != 0) SDL_PauseAudioDevice(device, 0);
     return device;
 }

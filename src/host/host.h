@@ -45,7 +45,8 @@ void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y);
 // input.cpp: turns one SDL event into host input and key-queue entries.
 void handle_event(Host& host, const SDL_Event& event);
 
-// audio_device.cpp: 44100 Hz 16-bit stereo, 1024-frame buffers; 0 when there is no device.
+// audio_device.cpp: 44100 Hz 16-bit stereo, 512-frame buffers where the device
+// accepts them; 0 when there is no device.
 SDL_AudioDeviceID open_audio(Audio& audio);
 void close_audio(SDL_AudioDeviceID device);
 

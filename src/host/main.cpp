@@ -16,6 +16,7 @@
 #include "engine/font_loading.h"
 #include "engine/tick.h"
 #include "runtime/pacing.h"
+#include "runtime/runtime.h"
 
 namespace quobble::host {
 
@@ -59,8 +60,9 @@ bool run_host_tick(Host& host) {
     return run_tick(*host.engine, input) != TickOutcome::Running;
 }
 
-// Composes the frame; presents it only when it differs from the one shown,
-// so an idle screen costs almost nothing.
+// Composes the frame; presents it only when it differs from the one shown.
+// Called only when the runtime marked something shown as changed, so a still
+// screen costs nothing at all.
 void show_frame(Host& host, std::vector<std::uint32_t>& previous) {
     compose_frame(host.engine->rt, host.frame.data());
     if (std::memcmp(previous.data(), host.frame.data(), host.frame.size() * sizeof host.frame[0]) == 0) return;
@@ -77,13 +79,11 @@ void pacing_loop(Host& host) {
         if (host.closed) return;
         const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_host_tick(host); });
         if (pass.quit) return;
-        if (pass.ticks > 0) show_frame(host, previous);
-        // Sleep until the next tick, waking early on input. In the last two
-        // milliseconds before it, sleep one millisecond at a time rather than
-        // spin: a tick a millisecond late does not shift the schedule.
-        const std::uint64_t now = SDL_GetPerformanceCounter();
-        std::uint32_t wait_ms = sleep_before_next(pacer, now);
-        if (wait_ms == 0 && ticks_due(pacer, now) == 0) wait_ms = 1;
+        if (pass.ticks > 0 && take_display_change(host.engine->rt)) show_frame(host, previous);
+        // One sleep until the next tick is due, waking early on input: the
+        // event wait blocks on the window system's connection, so an idle
+        // game wakes about fifty times a second.
+        const std::uint32_t wait_ms = wait_until_next(pacer, SDL_GetPerformanceCounter());
         if (wait_ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait_ms));
     }
 }

@@ -22,8 +22,12 @@ bool contains(const Zone& zone, std::int32_t x, std::int32_t y) {
 
 void set_mouse_state(Runtime& rt, std::int32_t x, std::int32_t y, std::uint32_t buttons) {
     InputSnapshot& snapshot = rt.input.snapshot;
-    snapshot.mouse_x = std::clamp(x, 0, kScreenWidth - 1);
-    snapshot.mouse_y = std::clamp(y, 0, kScreenHeight - 1);
+    const std::int32_t clamped_x = std::clamp(x, 0, kScreenWidth - 1);
+    const std::int32_t clamped_y = std::clamp(y, 0, kScreenHeight - 1);
+    // The pointer is drawn at the mouse position.
+    if (clamped_x != snapshot.mouse_x || clamped_y != snapshot.mouse_y) mark_display_changed(rt);
+    snapshot.mouse_x = clamped_x;
+    snapshot.mouse_y = clamped_y;
     snapshot.buttons = buttons;
 }
 

@@ -36,4 +36,13 @@ std::uint32_t sleep_before_next(const Pacer& pacer, std::uint64_t now) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms - 1, std::numeric_limits<std::uint32_t>::max()));
 }
 
+std::uint32_t wait_until_next(const Pacer& pacer, std::uint64_t now) {
+    if (pacer.next <= now) return 0;
+    const std::uint64_t ahead = pacer.next - now;
+    // ahead x 1000 / frequency rounded up, split so the product cannot overflow.
+    const std::uint64_t ms = ahead / pacer.frequency * 1000 +
+                             (ahead % pacer.frequency * 1000 + pacer.frequency - 1) / pacer.frequency;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
+}
+
 }  // namespace quobble

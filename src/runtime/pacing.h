@@ -6,7 +6,8 @@
 //     const PassResult pass = run_pass(pacer, read_counter(), [&] { run one tick; return quit; });
 //     if (pass.quit) end the program (no frame for that tick);
 //     if (pass.ticks > 0) compose and present a frame;
-//     wait up to sleep_before_next(pacer, read_counter()) ms, waking early on input.
+//     wait up to sleep_before_next(pacer, read_counter()) ms, waking early on input
+//     (or, with a timer that never wakes early, once for wait_until_next ms).
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,13 @@ void end_pass(Pacer& pacer, std::uint64_t now, std::uint32_t ticks_run);
 // one short of the due time so timer jitter cannot delay a tick, and 0 (no
 // wait) when the next tick is due in less than 2 ms or already due.
 std::uint32_t sleep_before_next(const Pacer& pacer, std::uint64_t now);
+
+// Milliseconds until the next tick is due, rounded up, read with a fresh
+// counter value; 0 when a tick is due already. One wait this long reaches the
+// due time, so a host whose timer never wakes early sleeps once per tick
+// instead of napping towards it. A tick that starts up to a millisecond late
+// does not move the schedule, which advances by whole periods.
+std::uint32_t wait_until_next(const Pacer& pacer, std::uint64_t now);
 
 struct PassResult {
     std::uint32_t ticks = 0;  // ticks run in this pass

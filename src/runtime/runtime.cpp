@@ -8,14 +8,17 @@ void reset_runtime(Runtime& rt) {
     clear_zones(rt);
     reset_text(rt.text);
     rt.pointer.shown = true;
+    mark_display_changed(rt);
 }
 
 void tick_update(Runtime& rt) {
     // The counter wraps like the 32-bit count it is; scripts reset it long before.
     rt.screens.tick_counter =
         static_cast<std::int32_t>(static_cast<std::uint32_t>(rt.screens.tick_counter) + 1u);
+    const std::int32_t fade_step = rt.screens.fade.step;
     step_fade(rt.screens.fade);
-    step_channels(rt.sprites);
+    const bool frames_moved = step_channels(rt.sprites);
+    if (frames_moved || rt.screens.fade.step != fade_step) mark_display_changed(rt);
 }
 
 }  // namespace quobble

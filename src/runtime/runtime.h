@@ -24,7 +24,20 @@ struct Runtime {
     Input input;
     Random random;
     EventSink* events = nullptr;  // not owned; may be null
+    // Set by every operation that changes what compose_frame shows (drawing,
+    // text, sprites, animation, fade, pointer); the host composes a frame
+    // only while it is set, so a still screen costs nothing.
+    bool display_changed = true;
 };
+
+inline void mark_display_changed(Runtime& rt) { rt.display_changed = true; }
+
+// Whether the shown picture may have changed since the last call; clears the flag.
+inline bool take_display_change(Runtime& rt) {
+    const bool changed = rt.display_changed;
+    rt.display_changed = false;
+    return changed;
+}
 
 // The reset every game load performs: Screens black, current Screen 1, no
 // sprites, no animation, no zones, no fade, text and pointer reset. The key
@@ -32,7 +45,8 @@ struct Runtime {
 void reset_runtime(Runtime& rt);
 
 // The per-tick update run on the main side after each tick: tick counter,
-// fade step, animation channels.
+// fade step, animation channels. A fade step or a sprite frame that moves on
+// marks the display changed.
 void tick_update(Runtime& rt);
 
 }  // namespace quobble

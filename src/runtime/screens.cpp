@@ -100,6 +100,7 @@ void clear_screen(Runtime& rt, std::int32_t s) {
     if (!is_screen(s)) return;
     fill_screen(screen_pixels(rt, s), kBlack);
     begin_fresh_screen(rt, s);
+    mark_display_changed(rt);
 }
 
 void select_screen(Runtime& rt, std::int32_t s) {
@@ -122,12 +123,14 @@ void show_picture(Runtime& rt, std::int32_t slot, std::int32_t s) {
         for (std::int32_t column = 0; column < columns; ++column) line[column] = source[column] & 0x00FFFFFFu;
     }
     begin_fresh_screen(rt, s);
+    mark_display_changed(rt);
 }
 
 void clear_current_screen(Runtime& rt) {
     if (!is_screen(rt.screens.current)) return;
     fill_screen(screen_pixels(rt, rt.screens.current), kBlack);
     home_cursor(rt);
+    mark_display_changed(rt);
 }
 
 void set_fill_color(Runtime& rt, std::uint32_t color) { rt.screens.fill_color = color & 0x00FFFFFFu; }
@@ -143,6 +146,7 @@ void fill_box(Runtime& rt, std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     for (std::int32_t row = top; row <= bottom; ++row) {
         std::fill(pixels + row * kScreenWidth + left, pixels + row * kScreenWidth + right + 1, rt.screens.fill_color);
     }
+    mark_display_changed(rt);
 }
 
 void copy_box(Runtime& rt, std::int32_t from, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
@@ -168,12 +172,14 @@ void copy_box(Runtime& rt, std::int32_t from, std::int32_t x1, std::int32_t y1, 
             target[target_row + column] = source[source_row + column];
         }
     }
+    mark_display_changed(rt);
 }
 
 void draw_frame(Runtime& rt, std::int32_t x, std::int32_t y, std::int32_t k) {
     const Image* image = drawable_frame(rt.screens, k);
     if (image == nullptr || !is_screen(rt.screens.current)) return;
     stamp_image(screen_pixels(rt, rt.screens.current), *image, x, y);
+    mark_display_changed(rt);
 }
 
 void fade_out(Runtime& rt, std::int32_t ticks_per_step) {

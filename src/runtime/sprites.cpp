@@ -28,12 +28,15 @@ void advance_channel(AnimationChannel& channel) {
     channel.countdown = channel.delays[channel.position];
 }
 
-void step_channel(AnimationChannel& channel, Sprite (&sprites)[kSpriteCount]) {
-    if (!channel.active || channel.count <= 0) return;
+// True when the channel gave its sprite another frame.
+bool step_channel(AnimationChannel& channel, Sprite (&sprites)[kSpriteCount]) {
+    if (!channel.active || channel.count <= 0) return false;
     advance_channel(channel);
-    if (channel.sprite < static_cast<std::uint32_t>(kSpriteCount)) {
-        sprites[channel.sprite].frame = channel.frames[channel.position];
-    }
+    if (channel.sprite >= static_cast<std::uint32_t>(kSpriteCount)) return false;
+    std::int32_t& frame = sprites[channel.sprite].frame;
+    const std::int32_t before = frame;
+    frame = channel.frames[channel.position];
+    return frame != before;
 }
 
 // A sprite takes part in drawing and collisions only when shown with a frame
@@ -74,22 +77,28 @@ void reset_sprites(Sprites& sprites) {
     for (auto& channel : sprites.channels) channel = AnimationChannel{};
 }
 
-void step_channels(Sprites& sprites) {
+bool step_channels(Sprites& sprites) {
     // In channel order, so when two channels drive one sprite the higher one wins.
-    for (auto& channel : sprites.channels) step_channel(channel, sprites.sprites);
+    bool changed = false;
+    for (auto& channel : sprites.channels) changed = step_channel(channel, sprites.sprites) || changed;
+    return changed;
 }
 
 void show_sprite(Runtime& rt, std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t frame) {
     if (!is_sprite(n)) return;
     rt.sprites.sprites[n] = Sprite{true, x, y, frame};
+    mark_display_changed(rt);
 }
 
 void hide_sprite(Runtime& rt, std::int32_t n) {
-    if (is_sprite(n)) rt.sprites.sprites[n].shown = false;
+    if (!is_sprite(n)) return;
+    rt.sprites.sprites[n].shown = false;
+    mark_display_changed(rt);
 }
 
 void hide_all_sprites(Runtime& rt) {
     for (auto& sprite : rt.sprites.sprites) sprite.shown = false;
+    mark_display_changed(rt);
 }
 
 void start_animation(Runtime& rt, std::int32_t channel, std::uint32_t sprite, const FramePair* pairs,

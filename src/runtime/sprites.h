@@ -43,7 +43,8 @@ struct Sprites {
 struct Runtime;
 
 void reset_sprites(Sprites& sprites);
-void step_channels(Sprites& sprites);  // one tick of every channel, part of tick_update
+// One tick of every channel, part of tick_update; true when a sprite's frame changed.
+bool step_channels(Sprites& sprites);
 
 void show_sprite(Runtime& rt, std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t frame);
 void hide_sprite(Runtime& rt, std::int32_t n);

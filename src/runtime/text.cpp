@@ -59,6 +59,7 @@ void print_text(Runtime& rt, const char* s) {
         }
         text.column += 1;
     }
+    mark_display_changed(rt);
 }
 
 void print_line(Runtime& rt, const char* s) {
@@ -79,11 +80,13 @@ void print_centered(Runtime& rt, const char* s) {
 
 void show_pointer(Runtime& rt) {
     rt.pointer.shown = true;
+    mark_display_changed(rt);
     if (rt.events) rt.events->on_pointer(true);
 }
 
 void hide_pointer(Runtime& rt) {
     rt.pointer.shown = false;
+    mark_display_changed(rt);
     if (rt.events) rt.events->on_pointer(false);
 }
 
