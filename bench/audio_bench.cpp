@@ -131,6 +131,38 @@ void BM_MixOneSecondOfMusicAndEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_MixOneSecondOfMusicAndEffects)->Unit(benchmark::kMicrosecond);
 
+// One 512-frame device buffer (11.6 ms of sound), as the device's callback
+// mixes it: busy music and both effect voices through the filter, with the
+// lock taken as the callback takes it. The counter x_realtime is buffers
+// mixed per buffer played: its inverse is the share of the 11.6 ms that
+// mixing one takes.
+void BM_MixOne512FrameBuffer(benchmark::State& state) {
+    constexpr int kBufferFrames = 512;
+    const std::vector<std::uint8_t> module = busy_module();
+    const std::vector<std::int16_t> low = effect_samples(30 * 22050, 440, 22050);
+    const std::vector<std::int16_t> lower = effect_samples(30 * 16000, 660, 16000);
+    const SoundSlot slots[2] = {{22050, static_cast<std::int32_t>(low.size()), low.data()},
+                                {16000, static_cast<std::int32_t>(lower.size()), lower.data()}};
+    auto audio = std::make_unique<Audio>();
+    load_module(audio->module, module.data(), static_cast<std::uint32_t>(module.size()));
+    start_music(*audio);
+    std::vector<std::int16_t> out(2 * kBufferFrames);
+    std::int64_t buffers = 0;
+    for (auto _ : state) {
+        // A new sound every buffer: the one it displaces fades out beside it.
+        play_sound(*audio, slots[buffers++ % 2]);
+        std::lock_guard<std::mutex> hold(audio->lock);
+        mix_audio(*audio, out.data(), kBufferFrames);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    if (!audio->module.playing) state.SkipWithError("the music stopped");
+    const double buffer_seconds = double(kBufferFrames) / kSecond;
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(state.iterations()) * buffer_seconds, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_MixOne512FrameBuffer)->Unit(benchmark::kMicrosecond);
+
 void BM_MusicOnlyOneSecond(benchmark::State& state) {
     const std::vector<std::uint8_t> module = busy_module();
     auto player = std::make_unique<ModulePlayer>();
