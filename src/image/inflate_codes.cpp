@@ -5,12 +5,17 @@
 namespace quobble {
 namespace {
 
+// Literals taken from one refill: the 56 bits it leaves hold four codes of
+// at most 11 table bits and, after them, the 11 bits the next lookup reads.
+constexpr int kLiteralsPerRefill = 4;
+
 // The fast loop runs while two refills of the bit buffer cannot read past the
-// input (each reads a word and moves on by up to 7 bytes), and while two literals, the longest match and a word of overrun
-// from the match copy fit in the output.
+// input (each reads a word and moves on by up to 7 bytes), and while a run of
+// literals, the longest match and the overrun of the match copy fit in the
+// output.
 constexpr std::size_t kFastInputBytes = 24;
 constexpr std::size_t kCopyOverrun = 16;
-constexpr std::size_t kFastOutputRoom = 2 + kMaxMatchLength + kCopyOverrun;
+constexpr std::size_t kFastOutputRoom = kLiteralsPerRefill + kMaxMatchLength + kCopyOverrun;
 
 // Copies a match of `length` bytes from `distance` bytes back, writing
 // nothing past its end. When the two overlap, the bytes just written are
@@ -82,6 +87,21 @@ inline std::uint32_t take_buffered_bits(BitReader& reader, unsigned n) {
 
 inline LookupEntry peek_entry(const BitReader& reader, const auto& lookup) {
     return lookup.entry[reader.buffer & lookup.mask()];
+}
+
+// A table's entries and mask held apart from it, so that the fast loop keeps
+// them in registers: its byte stores to the output could alias the table's
+// width as far as the compiler knows.
+struct HeldTable {
+    const LookupEntry* entry;
+    std::uint64_t mask;
+
+    LookupEntry peek(const BitReader& reader) const { return entry[reader.buffer & mask]; }
+};
+
+template <int MaxBits>
+HeldTable hold(const LookupTable<MaxBits>& lookup) {
+    return {lookup.entry, lookup.mask()};
 }
 
 // A symbol whose code the table leaves to the bit-at-a-time decoder; reads
@@ -185,8 +205,8 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
     // through `state`, and would make the compiler reload the bit buffer
     // after each one.
     BitReader reader = state.reader;
-    const LiteralLookup& literals = codes.literal_lookup;
-    const DistanceLookup& distances = codes.distance_lookup;
+    const HeldTable literals = hold(codes.literal_lookup);
+    const HeldTable distances = hold(codes.distance_lookup);
     std::uint8_t* const start = state.output;
     std::uint8_t* out = start + state.written;
     // The fast loop runs while `out` is below this limit (never when the
@@ -199,7 +219,7 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
         state.written = static_cast<std::size_t>(out - start);
         return result;
     };
-    // Bit budget: a refill leaves at least 56 bits. Up to three literals of
+    // Bit budget: a refill leaves at least 56 bits. Up to four literals of
     // at most 11 table bits each are taken from one refill; a match starts
     // from a fresh refill and takes at most 15 + 5 + 15 + 13 = 48 bits.
     // Input budget: a pass refills at most twice, each reading a word and
@@ -210,32 +230,27 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
     refill_fast(reader);
     // The entry of the next symbol is looked up before the pass that uses
     // it, so that the lookup overlaps the copy of the match before.
-    LookupEntry entry = peek_entry(reader, literals);
+    LookupEntry entry = literals.peek(reader);
     while (reader.next < input_limit && out < output_limit) {
         if (entry.is_literal()) {
-            drop_bits(reader, entry.total_bits());
-            *out++ = static_cast<std::uint8_t>(entry.value());
-            entry = peek_entry(reader, literals);
-            if (entry.is_literal()) {
+            // A run of literals, several per refill. Each entry looked up
+            // here uses bits the buffer holds, and stays valid over the
+            // refill after the run, which only adds bits above.
+            int run = 0;
+            do {
                 drop_bits(reader, entry.total_bits());
                 *out++ = static_cast<std::uint8_t>(entry.value());
-                entry = peek_entry(reader, literals);
-                if (entry.is_literal()) {
-                    drop_bits(reader, entry.total_bits());
-                    *out++ = static_cast<std::uint8_t>(entry.value());
-                    refill_fast(reader);
-                    entry = peek_entry(reader, literals);
-                    continue;
-                }
-            }
-            refill_fast(reader);  // the entry looked up stays valid: refilling only adds bits above
+                entry = literals.peek(reader);
+            } while (entry.is_literal() && ++run < kLiteralsPerRefill);
+            refill_fast(reader);
+            if (entry.is_literal()) continue;
         }
         if (entry.is(SymbolKind::decode_slowly)) {
             entry = decode_slowly<literal_symbol_meaning>(reader, codes.literals);
             if (entry.is_literal()) {
                 *out++ = static_cast<std::uint8_t>(entry.value());
                 refill_fast(reader);
-                entry = peek_entry(reader, literals);
+                entry = literals.peek(reader);
                 continue;
             }
         }
@@ -251,7 +266,7 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
         const std::size_t length =
             entry.value() + ((taken & ((std::uint64_t{1} << entry.total_bits()) - 1)) >> entry.code_bits());
 
-        entry = peek_entry(reader, distances);
+        entry = distances.peek(reader);
         if (entry.is(SymbolKind::decode_slowly)) entry = decode_slowly<distance_symbol_meaning>(reader, codes.distances);
         if (!entry.is(SymbolKind::match)) return finish(fail(state, InflateError::InvalidSymbol));
         taken = reader.buffer;
@@ -260,7 +275,7 @@ int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
             entry.value() + ((taken & ((std::uint64_t{1} << entry.total_bits()) - 1)) >> entry.code_bits());
         if (distance > static_cast<std::size_t>(out - start)) return finish(fail(state, InflateError::DistanceTooFar));
         refill_fast(reader);
-        entry = peek_entry(reader, literals);
+        entry = literals.peek(reader);
         copy_match_in_words(out, distance, length);
         out += length;
     }
