@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace quobble {
 namespace {
@@ -90,6 +91,32 @@ void unfilter_average(std::uint8_t* row, const std::uint8_t* previous, std::size
     }
 }
 
+// One byte of a Paeth-filtered pixel, whose channel's left and upper-left
+// bytes are carried in `left` and `upper_left`.
+inline void paeth_channel(std::uint8_t& byte, unsigned above, unsigned& left, unsigned& upper_left) {
+    byte = add(byte, paeth_predictor(static_cast<int>(left), static_cast<int>(above), static_cast<int>(upper_left)));
+    left = byte;
+    upper_left = above;
+}
+
+// Paeth with the pixel size known: the left and upper-left bytes of each
+// channel stay in registers from one pixel to the next, instead of each byte
+// waiting for the store of the one a pixel before, and the channels of a
+// pixel are written out one after the other (no inner loop). Rows of
+// whole-byte pixels hold a whole number of pixels.
+template <std::size_t Distance, std::size_t... Channel>
+void unfilter_paeth_by_pixel(std::uint8_t* row, const std::uint8_t* previous, std::size_t row_bytes,
+                             std::index_sequence<Channel...>) {
+    if (row_bytes < Distance) return;
+    unsigned left[Distance] = {};
+    unsigned upper_left[Distance] = {};
+    // The first pixel has only zeros to its left: the predictor is the byte above.
+    (paeth_channel(row[Channel], previous[Channel], left[Channel], upper_left[Channel]), ...);
+    for (std::size_t i = Distance; i + Distance <= row_bytes; i += Distance) {
+        (paeth_channel(row[i + Channel], previous[i + Channel], left[Channel], upper_left[Channel]), ...);
+    }
+}
+
 template <std::size_t Known>
 void unfilter_paeth(std::uint8_t* row, const std::uint8_t* previous, std::size_t row_bytes, std::size_t given) {
     const std::size_t distance = FilterDistance<Known>::get(given);
@@ -97,6 +124,12 @@ void unfilter_paeth(std::uint8_t* row, const std::uint8_t* previous, std::size_t
     if (!previous) {
         unfilter_sub<Known>(row, row_bytes, given);
         return;
+    }
+    if constexpr (Known > 1) {
+        if (row_bytes % Known == 0) {
+            unfilter_paeth_by_pixel<Known>(row, previous, row_bytes, std::make_index_sequence<Known>{});
+            return;
+        }
     }
     const std::size_t head = distance < row_bytes ? distance : row_bytes;
     for (std::size_t i = 0; i < head; ++i) row[i] = add(row[i], previous[i]);

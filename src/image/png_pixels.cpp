@@ -1,5 +1,8 @@
 #include "image/png_pixels.h"
 
+#include <bit>
+#include <cstring>
+
 namespace quobble {
 namespace {
 
@@ -87,10 +90,29 @@ void convert_rgb(const PngInfo& info, const std::uint8_t* row, std::uint32_t* ou
         return;
     }
     const ColourKey& key = info.key;
-    for (std::size_t i = 0; i < count; ++i, out += step) {
+    if (key.rgb) {
+        for (std::size_t i = 0; i < count; ++i, out += step) {
+            const std::uint8_t* p = row + 3 * i;
+            const bool hidden = p[0] == key.red && p[1] == key.green && p[2] == key.blue;
+            *out = hidden ? kTransparent : argb(0xFF, p[0], p[1], p[2]);
+        }
+        return;
+    }
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // A word load takes the three samples and the byte after them (the
+        // next pixel's): reversed, it is red, green, blue and that byte, from
+        // the top. The last pixel, whose next byte may lie past the row, is
+        // done byte by byte.
+        for (; i + 1 < count; ++i, out += step) {
+            std::uint32_t word;
+            std::memcpy(&word, row + 3 * i, sizeof word);
+            *out = kOpaque | (__builtin_bswap32(word) >> 8);
+        }
+    }
+    for (; i < count; ++i, out += step) {
         const std::uint8_t* p = row + 3 * i;
-        const bool hidden = key.rgb && p[0] == key.red && p[1] == key.green && p[2] == key.blue;
-        *out = hidden ? kTransparent : argb(0xFF, p[0], p[1], p[2]);
+        *out = argb(0xFF, p[0], p[1], p[2]);
     }
 }
 
