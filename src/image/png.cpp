@@ -57,31 +57,41 @@ PngError check_header(const PngInfo& info) {
     return PngError::None;
 }
 
-// Restores the rows of one pass in place and spreads its pixels over the
-// picture. Returns the bytes of `data` the pass took.
-std::size_t decode_pass(const PngInfo& info, const RowLayout& layout, const PassGeometry& pass, std::uint8_t* data,
-                        std::uint32_t* pixels) {
+// Two rows of the widest pass: each row is restored into one of them, with
+// the row before it in the other, so that the inflated data is only read and
+// the restored bytes stay in the cache until they are converted.
+struct RowBuffers {
+    std::uint8_t* rows[2];
+};
+
+// Restores the rows of one pass and spreads its pixels over the picture.
+// Returns the bytes of `data` the pass took.
+std::size_t decode_pass(const PngInfo& info, const RowLayout& layout, const PassGeometry& pass,
+                        const std::uint8_t* data, const RowBuffers& buffers, std::uint32_t* pixels) {
     const std::uint32_t columns = pass_columns(pass, info.width);
     const std::uint32_t rows = pass_rows(pass, info.height);
     if (columns == 0 || rows == 0) return 0;
     const std::size_t row_bytes = pass_row_bytes(layout, columns);
     const std::uint8_t* previous = nullptr;
     for (std::uint32_t r = 0; r < rows; ++r) {
-        std::uint8_t* row = data + r * (1 + row_bytes);
-        unfilter_row(row[0], row + 1, previous, row_bytes, layout.filter_distance);
+        const std::uint8_t* filtered = data + r * (1 + row_bytes);  // the filter byte, then the row
+        std::uint8_t* row = buffers.rows[r & 1];
+        std::memcpy(row, filtered + 1, row_bytes);
+        unfilter_row(filtered[0], row, previous, row_bytes, layout.filter_distance);
         const std::size_t y = pass.first_row + std::size_t{r} * pass.row_step;
-        convert_png_row(info, row + 1, pixels + y * info.width + pass.first_column, columns, pass.column_step);
-        previous = row + 1;
+        convert_png_row(info, row, pixels + y * info.width + pass.first_column, columns, pass.column_step);
+        previous = row;
     }
     return rows * (1 + row_bytes);
 }
 
-void decode_passes(const PngInfo& info, const RowLayout& layout, std::uint8_t* data, std::uint32_t* pixels) {
+void decode_passes(const PngInfo& info, const RowLayout& layout, const std::uint8_t* data,
+                   const RowBuffers& buffers, std::uint32_t* pixels) {
     if (!interlaced(info)) {
-        decode_pass(info, layout, kWholePicture, data, pixels);
+        decode_pass(info, layout, kWholePicture, data, buffers, pixels);
         return;
     }
-    for (const PassGeometry& pass : kAdam7Passes) data += decode_pass(info, layout, pass, data, pixels);
+    for (const PassGeometry& pass : kAdam7Passes) data += decode_pass(info, layout, pass, data, buffers, pixels);
 }
 
 // Inflates the IDAT data into `out`, which must be filled exactly. The data of
@@ -145,18 +155,23 @@ PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::si
 
     // Neither buffer is cleared: a successful inflate fills the data exactly,
     // and the passes together write every pixel once.
+    const std::size_t widest_row = pass_row_bytes(layout, info.width);
     auto* data = static_cast<std::uint8_t*>(alloc_unfilled(data_size));
+    auto* row_space = static_cast<std::uint8_t*>(alloc_unfilled(2 * widest_row));
     auto* pixels = static_cast<std::uint32_t*>(alloc_unfilled(pixel_bytes));
     PngDecode result;
-    result.error = data && pixels ? inflate_picture_data(bytes, length, info, data, data_size, result.inflate_error)
-                                  : PngError::OutOfMemory;
+    result.error = data && row_space && pixels
+                       ? inflate_picture_data(bytes, length, info, data, data_size, result.inflate_error)
+                       : PngError::OutOfMemory;
+    if (result.error == PngError::None) {
+        decode_passes(info, layout, data, RowBuffers{{row_space, row_space + widest_row}}, pixels);
+    }
+    free_block(data);
+    free_block(row_space);
     if (result.error != PngError::None) {
-        free_block(data);
         free_block(pixels);
         return result;
     }
-    decode_passes(info, layout, data, pixels);
-    free_block(data);
     result.pixels = pixels;
     result.width = static_cast<std::int32_t>(info.width);
     result.height = static_cast<std::int32_t>(info.height);

@@ -77,6 +77,24 @@ void unfilter_up(std::uint8_t* row, const std::uint8_t* previous, std::size_t ro
     for (; i < row_bytes; ++i) row[i] = add(row[i], previous[i]);
 }
 
+// One byte of an Average-filtered pixel, whose channel's left byte is
+// carried in `left`.
+inline void average_channel(std::uint8_t& byte, unsigned above, unsigned& left) {
+    byte = add(byte, (left + above) / 2u);
+    left = byte;
+}
+
+// Average with the pixel size known, each channel's left byte in a register
+// (see unfilter_paeth_by_pixel).
+template <std::size_t Distance, std::size_t... Channel>
+void unfilter_average_by_pixel(std::uint8_t* row, const std::uint8_t* previous, std::size_t row_bytes,
+                               std::index_sequence<Channel...>) {
+    unsigned left[Distance] = {};
+    for (std::size_t i = 0; i + Distance <= row_bytes; i += Distance) {
+        (average_channel(row[i + Channel], previous[i + Channel], left[Channel]), ...);
+    }
+}
+
 template <std::size_t Known>
 void unfilter_average(std::uint8_t* row, const std::uint8_t* previous, std::size_t row_bytes, std::size_t given) {
     const std::size_t distance = FilterDistance<Known>::get(given);
@@ -84,6 +102,12 @@ void unfilter_average(std::uint8_t* row, const std::uint8_t* previous, std::size
     if (!previous) {
         for (std::size_t i = distance; i < row_bytes; ++i) row[i] = add(row[i], row[i - distance] / 2u);
         return;
+    }
+    if constexpr (Known > 1) {
+        if (row_bytes % Known == 0) {
+            unfilter_average_by_pixel<Known>(row, previous, row_bytes, std::make_index_sequence<Known>{});
+            return;
+        }
     }
     for (std::size_t i = 0; i < head; ++i) row[i] = add(row[i], previous[i] / 2u);
     for (std::size_t i = distance; i < row_bytes; ++i) {

@@ -142,6 +142,18 @@ template <std::size_t KnownStep>
 void convert_rgba(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
                   std::size_t given_step) {
     const std::size_t step = KnownStep ? KnownStep : given_step;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (info.bit_depth == 8) {
+            // Red, green, blue, alpha read as one word hold red and blue in
+            // each other's places: swapping them gives 0xAARRGGBB.
+            for (std::size_t i = 0; i < count; ++i, out += step) {
+                std::uint32_t word;
+                std::memcpy(&word, row + 4 * i, sizeof word);
+                *out = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+            }
+            return;
+        }
+    }
     const std::size_t sample_bytes = info.bit_depth / 8;
     for (std::size_t i = 0; i < count; ++i, out += step) {
         const std::uint8_t* p = row + 4 * sample_bytes * i;
