@@ -100,15 +100,28 @@ std::vector<std::int16_t> effect_samples(int count, double hertz, int rate) {
     return samples;
 }
 
+// The busy module playing, and two effects of `seconds` seconds each at
+// 22050 and 16000 Hz ready in sound slots.
+struct BusyAudio {
+    std::vector<std::uint8_t> module = busy_module();
+    std::vector<std::int16_t> low;
+    std::vector<std::int16_t> lower;
+    SoundSlot slots[2];
+    std::unique_ptr<Audio> audio = std::make_unique<Audio>();
+
+    explicit BusyAudio(int seconds)
+        : low(effect_samples(seconds * 22050, 440, 22050)), lower(effect_samples(seconds * 16000, 660, 16000)) {
+        slots[0] = {22050, static_cast<std::int32_t>(low.size()), low.data()};
+        slots[1] = {16000, static_cast<std::int32_t>(lower.size()), lower.data()};
+        load_module(audio->module, module.data(), static_cast<std::uint32_t>(module.size()));
+        start_music(*audio);
+    }
+};
+
 void BM_MixOneSecondOfMusicAndEffects(benchmark::State& state) {
-    const std::vector<std::uint8_t> module = busy_module();
-    const std::vector<std::int16_t> low = effect_samples(3 * 22050, 440, 22050);
-    const std::vector<std::int16_t> lower = effect_samples(3 * 16000, 660, 16000);
-    const SoundSlot slots[2] = {{22050, static_cast<std::int32_t>(low.size()), low.data()},
-                                {16000, static_cast<std::int32_t>(lower.size()), lower.data()}};
-    auto audio = std::make_unique<Audio>();
-    load_module(audio->module, module.data(), static_cast<std::uint32_t>(module.size()));
-    start_music(*audio);
+    BusyAudio busy(3);
+    Audio* const audio = busy.audio.get();
+    const SoundSlot* const slots = busy.slots;
     play_sound(*audio, slots[1]);
     std::vector<std::int16_t> out(2 * kSecond);
     bool both_voices = true;
@@ -138,14 +151,9 @@ BENCHMARK(BM_MixOneSecondOfMusicAndEffects)->Unit(benchmark::kMicrosecond);
 // mixing one takes.
 void BM_MixOne512FrameBuffer(benchmark::State& state) {
     constexpr int kBufferFrames = 512;
-    const std::vector<std::uint8_t> module = busy_module();
-    const std::vector<std::int16_t> low = effect_samples(30 * 22050, 440, 22050);
-    const std::vector<std::int16_t> lower = effect_samples(30 * 16000, 660, 16000);
-    const SoundSlot slots[2] = {{22050, static_cast<std::int32_t>(low.size()), low.data()},
-                                {16000, static_cast<std::int32_t>(lower.size()), lower.data()}};
-    auto audio = std::make_unique<Audio>();
-    load_module(audio->module, module.data(), static_cast<std::uint32_t>(module.size()));
-    start_music(*audio);
+    BusyAudio busy(30);
+    Audio* const audio = busy.audio.get();
+    const SoundSlot* const slots = busy.slots;
     std::vector<std::int16_t> out(2 * kBufferFrames);
     std::int64_t buffers = 0;
     for (auto _ : state) {
