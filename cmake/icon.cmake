@@ -1,7 +1,7 @@
-# The program's icon, rendered from assets/art/icon.svg at the sizes desktops
+# The program's icon, rendered from assets/icon/quobble.svg at the sizes desktops
 # ask for: PNG files for the Linux desktop's hicolor theme and one .ico with
 # all of them for the Windows resource. Needs rsvg-convert and ImageMagick.
-set(QUOBBLE_ICON_SOURCE ${CMAKE_SOURCE_DIR}/assets/art/icon.svg)
+set(QUOBBLE_ICON_SOURCE ${CMAKE_SOURCE_DIR}/assets/icon/quobble.svg)
 set(QUOBBLE_ICON_SIZES 16 24 32 48 64 128 256)
 set(QUOBBLE_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 

@@ -9,16 +9,16 @@ cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-build-release}")
 cache="$PWD/build-asset-cache"
 
-cmake -S . -B build-win -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-  -DQUOBBLE_DATA=OFF -DQUOBBLE_BENCH=OFF >/dev/null
-cmake --build build-win --target quobble_win32
+cmake -S . -B build-win-release -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+  -DQUOBBLE_DATA=OFF -DQUOBBLE_BENCH=OFF -DQUOBBLE_TESTS=OFF >/dev/null
+cmake --build build-win-release --target quobble_win32
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOBBLE_ASSET_CACHE="$cache" >/dev/null
 cmake --build build --target quobble_data
 
 folder="$out/Quobble"
 rm -rf "$folder" "$out/Quobble.zip"
 mkdir -p "$folder"
-cp build-win/Quobble.exe "$folder/"
+cp build-win-release/Quobble.exe "$folder/"
 x86_64-w64-mingw32-strip "$folder/Quobble.exe"
 cp -r build/data "$folder/data"
 # Windows text: CR LF line ends, so Notepad shows the lines.

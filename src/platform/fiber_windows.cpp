@@ -67,7 +67,9 @@ GameFiber::~GameFiber() {
 
 bool GameFiber::create(Entry entry, void* argument) {
     Impl& impl = *impl_;
-    if (impl.fiber) return false;
+    // A new run replaces a parked one, as with the other back ends.
+    if (impl.fiber) DeleteFiber(impl.fiber);
+    impl.fiber = nullptr;
     impl.entry = entry;
     impl.argument = argument;
     impl.fiber = CreateFiberEx(kStackSize, kStackSize, kFiberFlagFloatSwitch, &fiber_main, &impl);

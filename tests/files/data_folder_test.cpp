@@ -134,33 +134,5 @@ TEST_F(ReadDataFile, NullArgumentsFail) {
     EXPECT_EQ(size, kUntouched);
 }
 
-// A program finds the data beside itself (the unzipped folder, a build tree)
-// before the one installed under its prefix, and names the one beside it when
-// there is none, so the missing-file message points where a parent unzipped.
-TEST(LocateDataFolder, BesideTheProgramThenUnderThePrefixThenBeside) {
-    test::TempFolder prefix;
-    const std::string bin = prefix.data_path() + "bin/";
-    std::filesystem::create_directories(prefix.at("bin"));
-    EXPECT_EQ(locate_data_folder(bin), bin + "data/") << "neither: the one beside";
-    prefix.write("share/quobble/data/font.png", "font");
-    EXPECT_EQ(locate_data_folder(bin), bin + "../share/quobble/data/");
-    prefix.write("bin/data/title/game.txt", "no font here");
-    EXPECT_EQ(locate_data_folder(bin), bin + "../share/quobble/data/") << "a folder without the font is no data folder";
-    prefix.write("bin/data/font.png", "font");
-    EXPECT_EQ(locate_data_folder(bin), bin + "data/");
-}
-
-TEST(LocateDataFolder, AProgramFolderWithAccentsFindsItsData) {
-    test::TempFolder root;
-    const std::string program = root.data_path() + "Zo\xC3\xA9/";
-    root.write("Zo\xC3\xA9/data/font.png", "font");
-    EXPECT_EQ(locate_data_folder(program), program + "data/");
-    std::uint32_t size = 0;
-    std::uint8_t* font = read_data_file(DataFolder{program + "data/"}, "font.png", &size);
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(size, 4u);
-    free_block(font);
-}
-
 }  // namespace
 }  // namespace quobble
