@@ -74,7 +74,9 @@ bool handle(Host& host, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& res
             set_fullscreen(host, !host.fullscreen);
             return true;
         case WM_SYSCHAR: return wparam == 13;  // Alt+Enter makes no beep
-        case WM_MOUSEMOVE: move_mouse(host.input, host.letterbox, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); return true;
+        case WM_MOUSEMOVE:
+            move_mouse(host.input, host.letterbox, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+            return true;
         case WM_LBUTTONDOWN: mouse_button(host, lparam, kLeftButton, true); return true;
         case WM_LBUTTONUP: mouse_button(host, lparam, kLeftButton, false); return true;
         case WM_RBUTTONDOWN: mouse_button(host, lparam, kRightButton, true); return true;
