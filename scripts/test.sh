@@ -9,7 +9,7 @@ scripts/deps.sh
 jobs=$(nproc)
 
 echo "== build and test (warnings as errors)"
-cache="$PWD/build-asset-cache"  # shared by both builds: the data is made once
+cache="$PWD/build-asset-cache"  # shared by every build: the data is made once
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBBLE_WERROR=ON \
   -DQUOBBLE_ASSET_CACHE="$cache" >/dev/null
 cmake --build build-test
@@ -24,7 +24,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 
 echo "== Windows cross build: its tests and its headless runner under Wine"
 cmake -S . -B build-win -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUOBBLE_WERROR=ON -DQUOBBLE_BENCH=OFF -DQUOBBLE_DATA=OFF >/dev/null
+  -DQUOBBLE_WERROR=ON -DQUOBBLE_BENCH=OFF -DQUOBBLE_ASSET_CACHE="$cache" >/dev/null
 cmake --build build-win
 export WINEPREFIX="$PWD/build-win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
