@@ -400,6 +400,9 @@ def build(out_dir, cache, with_sounds=True):
     shared = art_tree_bytes() + font_source + rsvg_version().encode() + code
     folders = sorted(name for name in os.listdir(FOLDERS)
                      if os.path.exists(os.path.join(FOLDERS, name, "game.txt")))
+    # The window's icon on Linux (Quobble.exe carries the same picture in its resources).
+    icon = os.path.join(ASSETS, "icon", "quobble.svg")
+    out.cached("icon.png", art_key("frame", icon, shared), lambda: make_frame(icon, letters))
     for folder in folders:
         build_folder(folder, out, letters, shared)
     out.remove_stale()

@@ -14,7 +14,8 @@ mkdir -p "$out"
 session() {
   openbox >/dev/null 2>&1 &
   sleep 1
-  /usr/bin/time -f "cpu %P wall %e" -o "$out/time.txt" "$program" 2>"$out/stderr.txt" &
+  # QUOBBLE may be a command with arguments, such as "wine64 Quobble.exe".
+  /usr/bin/time -f "cpu %P wall %e" -o "$out/time.txt" $program 2>"$out/stderr.txt" &
   local pid=$!
   sleep 3
   shot() { import -window root "$out/$1.png"; }

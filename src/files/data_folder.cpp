@@ -1,7 +1,7 @@
 #include "files/data_folder.h"
 
-#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "base/memory.h"
@@ -19,9 +19,8 @@ constexpr std::size_t kFullPathBytes = kMaxFolderPathBytes + 2 * kMaxFullPathCha
 
 bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
-// Builds folder + relative into `out`. The relative path holds one Latin-1
-// character per byte; the file system here names files in UTF-8, so bytes
-// 128..255 become two bytes each. Both '\' and '/' separate folders. The
+// Builds folder + relative into `out`, in UTF-8. The relative path holds one
+// Latin-1 character per byte, so bytes 128..255 become two bytes each. Both '\' and '/' separate folders. The
 // whole path is cut at kMaxFullPathCharacters characters.
 bool build_full_path(char (&out)[kFullPathBytes], const std::string& folder, const char* relative) {
     if (folder.size() > kMaxFolderPathBytes) return false;
@@ -48,9 +47,8 @@ bool build_full_path(char (&out)[kFullPathBytes], const std::string& folder, con
 
 // The size of a regular file within the cap, or false. Directories, devices
 // and pipes are refused: they have no size to read whole.
-bool query_file_size(const char* path, std::uint32_t* size) {
+bool query_file_size(const std::filesystem::path& file, std::uint32_t* size) {
     std::error_code error;
-    const std::filesystem::path file(path);
     if (!std::filesystem::is_regular_file(file, error) || error) return false;
     const std::uintmax_t bytes = std::filesystem::file_size(file, error);
     if (error || bytes > kMaxDataFileSize) return false;
@@ -58,21 +56,39 @@ bool query_file_size(const char* path, std::uint32_t* size) {
     return true;
 }
 
+std::filesystem::path from_utf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
 }  // namespace
+
+std::string locate_data_folder(const std::string& program_folder) {
+    const std::string beside = program_folder + "data/";
+    const std::string installed = program_folder + "../share/quobble/data/";
+    std::error_code error;
+    for (const std::string& candidate : {beside, installed}) {
+        if (std::filesystem::is_regular_file(from_utf8(candidate + "font.png"), error)) return candidate;
+    }
+    return beside;
+}
 
 std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std::uint32_t* size) {
     if (!relative || !size) return nullptr;
-    char path[kFullPathBytes];
+    char utf8_path[kFullPathBytes];
+    if (!build_full_path(utf8_path, folder.path, relative)) return nullptr;
+    // A path made from UTF-8 reaches the file system as the names it holds:
+    // on Windows it is opened through the wide-character calls, so a Latin-1
+    // file name opens whatever the system's code page.
+    const std::filesystem::path path = from_utf8(utf8_path);
     std::uint32_t file_size = 0;
-    if (!build_full_path(path, folder.path, relative) || !query_file_size(path, &file_size)) return nullptr;
+    if (!query_file_size(path, &file_size)) return nullptr;
 
-    std::FILE* file = std::fopen(path, "rb");
+    std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
     // One byte more than the file, zero-filled, so text files end in a NUL.
     auto* buffer = static_cast<std::uint8_t*>(alloc_zeroed(std::size_t{file_size} + 1));
     const bool read_whole =
-        buffer && (file_size == 0 || std::fread(buffer, 1, file_size, file) == file_size);
-    std::fclose(file);
+        buffer && (file_size == 0 || file.read(reinterpret_cast<char*>(buffer), file_size).gcount() == std::streamsize{file_size});
     if (!read_whole) {
         free_block(buffer);
         return nullptr;

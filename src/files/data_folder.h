@@ -13,8 +13,15 @@ inline constexpr std::uint64_t kMaxDataFileSize = 64ull * 1024 * 1024;
 inline constexpr int kMaxFullPathCharacters = 519;
 
 struct DataFolder {
-    std::string path;  // ends with a separator; every file is opened relative to it
+    std::string path;  // UTF-8, ends with a separator; every file is opened relative to it
 };
+
+// The data folder of a program file in `program_folder` (UTF-8, ending with a
+// separator): "data/" beside it, as in the unzipped Windows folder and a build
+// tree, or else the installed one under the prefix, share/quobble/data/ beside
+// the prefix's bin/. The first that holds the font wins; when neither does,
+// the one beside the program, so the missing-file message names that place.
+std::string locate_data_folder(const std::string& program_folder);
 
 // Reads data/<relative> whole. `relative` uses '/' (or '\') as separator and
 // one byte per Latin-1 character. Returns a buffer of size + 1 bytes (the last

@@ -10,17 +10,9 @@
 
 #include "runtime/display.h"
 #include "engine/engine.h"
+#include "engine/host_input.h"
 
 namespace quobble::host {
-
-struct HostInput {
-    std::int32_t mouse_x = 160;  // latest position in 320x200 coordinates, not clamped
-    std::int32_t mouse_y = 100;
-    std::uint32_t buttons = 0;   // bit 0 left, bit 1 right
-    bool escape_held = false;
-    // The button bits of a tick: Escape reads as the right button.
-    std::uint32_t tick_buttons() const { return buttons | (escape_held ? 2u : 0u); }
-};
 
 struct Host {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();

@@ -5,27 +5,20 @@ namespace quobble::host {
 namespace {
 
 void map_position(Host& host, std::int32_t client_x, std::int32_t client_y) {
-    map_mouse(host.letterbox, client_x, client_y, &host.input.mouse_x, &host.input.mouse_y);
+    move_mouse(host.input, host.letterbox, client_x, client_y);
     update_cursor(host, client_x, client_y);
 }
 
 std::uint32_t button_bit(Uint8 button) {
-    if (button == SDL_BUTTON_LEFT) return 1;
-    if (button == SDL_BUTTON_RIGHT) return 2;
+    if (button == SDL_BUTTON_LEFT) return kLeftButton;
+    if (button == SDL_BUTTON_RIGHT) return kRightButton;
     return 0;
 }
 
-// While a button is held the mouse stays captured, so a release outside the
-// window still reaches us and no button stays stuck down.
 void press(Host& host, const SDL_MouseButtonEvent& event, bool down) {
-    map_position(host, event.x, event.y);
-    const std::uint32_t bit = button_bit(event.button);
-    if (down) {
-        host.input.buttons |= bit;
-    } else {
-        host.input.buttons &= ~bit;
-    }
-    SDL_CaptureMouse(host.input.buttons != 0 ? SDL_TRUE : SDL_FALSE);
+    const bool held = press_button(host.input, host.letterbox, event.x, event.y, button_bit(event.button), down);
+    update_cursor(host, event.x, event.y);
+    SDL_CaptureMouse(held ? SDL_TRUE : SDL_FALSE);
 }
 
 void key_down(Host& host, const SDL_KeyboardEvent& event) {
@@ -36,23 +29,22 @@ void key_down(Host& host, const SDL_KeyboardEvent& event) {
     } else if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
         set_fullscreen(host, !host.fullscreen);  // every key repeat toggles again
     } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-        push_key(host.engine->rt, 13);
+        type_character(host.engine->rt, 13);
     }
 }
 
-// Typed printable ASCII goes to the key queue; everything else is dropped.
+// Typed text arrives as UTF-8: its bytes beyond ASCII are dropped there.
 void typed(Host& host, const char* text) {
     for (const char* c = text; *c; ++c) {
         const auto byte = static_cast<unsigned char>(*c);
-        if (byte >= 32 && byte <= 126) push_key(host.engine->rt, byte);
+        type_character(host.engine->rt, byte);
     }
 }
 
 void window_event(Host& host, const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            host.input.buttons = 0;
-            host.input.escape_held = false;
+            release_all(host.input);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

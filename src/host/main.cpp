@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "files/data_folder.h"
 #include "files/free_list.h"
 #include "base/memory.h"
 #include "engine/pictures.h"
 #include "program/game_scripts.h"
 #include "host.h"
+#include "platform/program_folder.h"
 #include "platform/seed.h"
 #include "runtime/compose.h"
 #include "engine/font_loading.h"
@@ -21,13 +23,6 @@
 namespace quobble::host {
 
 namespace {
-
-std::string data_folder() {
-    char* base = SDL_GetBasePath();
-    std::string path = base ? std::string(base) + "data/" : "data/";
-    SDL_free(base);
-    return path;
-}
 
 void show_error(SDL_Window* window, const char* message) {
     std::fprintf(stderr, "%s\n", message);
@@ -56,8 +51,7 @@ void load_icon(Host& host) {
 
 // One tick with this tick's input; returns whether the game has ended.
 bool run_host_tick(Host& host) {
-    const TickInput input{host.input.mouse_x, host.input.mouse_y, host.input.tick_buttons()};
-    return run_tick(*host.engine, input) != TickOutcome::Running;
+    return run_tick(*host.engine, tick_input(host.input)) != TickOutcome::Running;
 }
 
 // Composes the frame; presents it only when it differs from the one shown.
@@ -92,7 +86,7 @@ void pacing_loop(Host& host) {
 
 int run(Host& host) {
     Engine& engine = *host.engine;
-    engine.data.path = data_folder();
+    engine.data.path = locate_data_folder(program_folder());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "Could not open a window: %s\n", SDL_GetError());

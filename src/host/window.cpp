@@ -81,10 +81,7 @@ void present_frame(Host& host) {
 
 // The game draws its own pointer: no system cursor over the picture.
 void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y) {
-    const Letterbox& box = host.letterbox;
-    const bool over_picture =
-        client_x >= box.left && client_x < box.right && client_y >= box.top && client_y < box.bottom;
-    SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+    SDL_ShowCursor(over_picture(host.letterbox, client_x, client_y) ? SDL_DISABLE : SDL_ENABLE);
 }
 
 }  // namespace quobble::host

@@ -1,11 +1,13 @@
 #include "support/fixture_files.h"
 
+#if QUOBBLE_TEST_LIBPNG
 #include <png.h>
+#else
+#include <zlib.h>
+#endif
 #include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
-#include <stdexcept>
 
 namespace quobble::test {
 
@@ -28,30 +30,88 @@ void write_file(const std::filesystem::path& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-void write_png(const std::filesystem::path& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
-    std::filesystem::create_directories(path.parent_path());
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw std::runtime_error("cannot write " + path.string());
+namespace {
+
+// Rows of RGBA bytes, each led by filter type 0, as a PNG stores them.
+std::string rgba_rows(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    std::string rows;
+    rows.reserve(static_cast<std::size_t>(height) * (1 + 4 * static_cast<std::size_t>(width)));
+    for (int y = 0; y < height; ++y) {
+        rows += '\0';
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
+            rows += static_cast<char>(p >> 16);
+            rows += static_cast<char>(p >> 8);
+            rows += static_cast<char>(p);
+            rows += static_cast<char>(p >> 24);
+        }
+    }
+    return rows;
+}
+
+#if QUOBBLE_TEST_LIBPNG
+// libpng writes the file: an encoder independent of the decoder under test.
+std::string encode_png(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp out, png_bytep data, png_size_t length) {
+            static_cast<std::string*>(png_get_io_ptr(out))->append(reinterpret_cast<const char*>(data), length);
+        },
+        nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<std::size_t>(width) * 4);
+    const std::string rows = rgba_rows(width, height, pixels);
+    const std::size_t stride = 1 + 4 * static_cast<std::size_t>(width);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * width + x];
-            row[4 * x + 0] = static_cast<png_byte>(p >> 16);
-            row[4 * x + 1] = static_cast<png_byte>(p >> 8);
-            row[4 * x + 2] = static_cast<png_byte>(p);
-            row[4 * x + 3] = static_cast<png_byte>(p >> 24);
-        }
-        png_write_row(png, row.data());
+        png_write_row(png, reinterpret_cast<png_const_bytep>(rows.data() + y * stride + 1));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
+    return bytes;
+}
+#else
+// Where there is no libpng (the Windows cross build), zlib compresses the
+// rows and the chunks are put together here: still an encoder apart from the
+// program's own inflate.
+void put_u32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift);
+}
+
+void put_chunk(std::string& out, const char* type, const std::string& data) {
+    put_u32(out, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    out += typed;
+    put_u32(out, static_cast<std::uint32_t>(
+                     crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+std::string encode_png(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    const std::string rows = rgba_rows(width, height, pixels);
+    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packed_size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(rows.data()),
+              static_cast<uLong>(rows.size()), Z_DEFAULT_COMPRESSION);
+    packed.resize(packed_size);
+    std::string header;
+    put_u32(header, static_cast<std::uint32_t>(width));
+    put_u32(header, static_cast<std::uint32_t>(height));
+    header += std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA, no interlace
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    put_chunk(out, "IHDR", header);
+    put_chunk(out, "IDAT", packed);
+    put_chunk(out, "IEND", "");
+    return out;
+}
+#endif
+
+}  // namespace
+
+void write_png(const std::filesystem::path& path, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    write_file(path, encode_png(width, height, pixels));
 }
 
 void write_solid_png(const std::filesystem::path& path, int width, int height, std::uint32_t argb) {

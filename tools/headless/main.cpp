@@ -23,8 +23,6 @@
 // --wav FILE     mix as --mix does and stream the mix to a 44100 Hz 16-bit stereo WAV
 //
 // The exit code is the program's: 0 after the end state or a close, 1 after a fatal error.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,6 +32,7 @@
 
 #include "program/game_scripts.h"
 #include "options.h"
+#include "platform/program_folder.h"
 #include "platform/seed.h"
 #include "png_writer.h"
 #include "runtime/compose.h"
@@ -48,16 +47,6 @@ namespace quobble::headless {
 namespace {
 
 constexpr int kFramesPerTick = 882;
-
-std::string folder_of_runner() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "";
-    path[length] = '\0';
-    std::string text(path);
-    const auto slash = text.rfind('/');
-    return slash == std::string::npos ? "" : text.substr(0, slash + 1);
-}
 
 struct Run {
     Options options;
@@ -153,6 +142,7 @@ int play(Run& run) {
 }  // namespace
 
 int run_headless(int argc, char** argv) {
+    use_binary_stdout();  // the trace is the same bytes on every system
     Run run;
     if (auto error = parse_options(argc, argv, run.options); !error.empty()) {
         std::fprintf(stderr, "quobble-headless: %s\n", error.c_str());
@@ -170,7 +160,7 @@ int run_headless(int argc, char** argv) {
     }
     if (run.options.max_ticks && *run.options.max_ticks == 0) return finish(run, "end", 0);
     Engine& engine = *run.engine;
-    engine.data.path = run.options.data_folder.empty() ? folder_of_runner() + "data/" : run.options.data_folder;
+    engine.data.path = run.options.data_folder.empty() ? program_folder() + "data/" : run.options.data_folder;
     if (engine.data.path.back() != '/') engine.data.path += '/';
     if (run.options.trace) engine.rt.events = &run.trace;
     engine.fatal.handler = &on_fatal;
