@@ -1,7 +1,6 @@
 #include "games/choochoo/choochoo.h"
 
 #include "engine/engine.h"
-#include "engine/game_loading.h"
 #include "engine/game_text.h"
 #include "games/choochoo/choochoo_layout.h"
 #include "games/common/game_flow.h"
@@ -43,13 +42,14 @@ Place read_place(const Engine& engine, const PlaceSetting& setting) {
     return place;
 }
 
-Speaker make_speaker(Engine& engine, const Colors& colors) {
+// Mummy's mouth and message line; their place and colours come from the
+// folder once it has loaded.
+Speaker make_speaker(Engine& engine) {
     constexpr std::int32_t m = kFirstTalkingMouth;
-    const Place mouth = read_place(engine, kMouthPlace);
     return Speaker{engine,
-                   MouthSprite{kEventSprite, kMouthChannel, mouth.x, mouth.y, m,
+                   MouthSprite{kEventSprite, kMouthChannel, kMouthPlace.x, kMouthPlace.y, m,
                                {{m, kTalkTicks}, {m + 1, kTalkTicks}, {m + 2, kTalkTicks}, {m + 3, kTalkTicks}}},
-                   MessageLine{kMessageRow, kMessageBlank, colors.message_text, colors.message_bg}};
+                   MessageLine{kMessageRow, kMessageBlank, 0, 0}};
 }
 
 void say_key(Choochoo& game, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
@@ -92,11 +92,6 @@ void place_sight(Choochoo& game) {
 
 // ---- the opening and the introduction -----------------------------------------------------
 
-void load_train(Engine& engine) {
-    static constexpr PictureEntry kPictures[] = {{kTrainSlot, kTrainPicture}};
-    load_game_assets(engine, kFolder, kPictures, 1);
-}
-
 // The settings, read once the folder has loaded; speed and lives below 2 count as 1.
 void read_settings(Choochoo& game) {
     const Engine& engine = game.engine;
@@ -107,13 +102,25 @@ void read_settings(Choochoo& game) {
     }
 }
 
+// A fresh ride, its pause between events counted from now.
+void begin_ride(Choochoo& game) {
+    start_ride(game.play.ride);
+    game.engine.rt.screens.tick_counter = 0;
+}
+
+// The train on the screen; then the colours, Mummy's mouth and the settings
+// of the loaded folder.
 void open(Choochoo& game) {
     Engine& engine = game.engine;
-    fade_into_game(engine);
-    show_picture(engine.rt, kTrainSlot, 1);
-    wait_tick(engine);
-    start_ride(game.play.ride);
-    engine.rt.screens.tick_counter = 0;
+    open_game(engine, kFolder, kTrainSlot, kTrainPicture);
+    game.colors = read_colors(engine);
+    game.speaker.line.text_color = game.colors.message_text;
+    game.speaker.line.background = game.colors.message_bg;
+    const Place mouth = read_place(engine, kMouthPlace);
+    game.speaker.mouth.x = mouth.x;
+    game.speaker.mouth.y = mouth.y;
+    read_settings(game);
+    begin_ride(game);
 }
 
 void introduce(Choochoo& game) {
@@ -251,10 +258,7 @@ bool play_again(Choochoo& game) {
 }  // namespace
 
 std::uint32_t run_choochoo(Engine& engine) {
-    load_train(engine);
-    const Colors colors = read_colors(engine);
-    Choochoo game{engine, colors, make_speaker(engine, colors), {}, ChoochooPlay{}};
-    read_settings(game);
+    Choochoo game{engine, Colors{}, make_speaker(engine), {}, ChoochooPlay{}};
     publish_script_state(engine.view, kStateChoochoo, game.play);
     open(game);
     for (;;) {
@@ -269,8 +273,7 @@ std::uint32_t run_choochoo(Engine& engine) {
             return kStateMenu;
         }
         hide_pointer(engine.rt);
-        start_ride(game.play.ride);
-        engine.rt.screens.tick_counter = 0;
+        begin_ride(game);
     }
 }
 
