@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "engine/host_input.h"
+#include "runtime/events.h"
 #include "runtime/display.h"
 #include "runtime/pacing.h"
 
@@ -31,9 +32,17 @@ enum class Phase {
     Fatal,    // a fatal error: its text is on the page
 };
 
+// Tells the page which part of the game is on (the folder each part loads:
+// intro, title, one per game), so the page and its tests can follow along.
+class PageEvents : public EventSink {
+public:
+    void on_load(const char* folder) override;
+};
+
 struct Host {
     std::unique_ptr<Engine> engine = std::make_unique<Engine>();
     Phase phase = Phase::Waiting;
+    PageEvents events;
     HostInput input;
     Letterbox letterbox;
     Pacer pacer;

@@ -30,11 +30,12 @@ EMSCRIPTEN_KEEPALIVE void quobble_press(Host* host, std::int32_t x, std::int32_t
                           down);
 }
 
-EMSCRIPTEN_KEEPALIVE void quobble_escape(Host* host, bool down) { host->input.escape_held = down; }
+EMSCRIPTEN_KEEPALIVE void quobble_escape(Host* host, bool down) { quobble::press_escape(host->input, down); }
 
 // The "back" button beside the picture sends what Escape and the right
-// button send, wherever the pointer is.
-EMSCRIPTEN_KEEPALIVE void quobble_back(Host* host, bool down) { host->input.escape_held = down; }
+// button send, wherever the pointer is; a quick tap on it is seen like a
+// quick click.
+EMSCRIPTEN_KEEPALIVE void quobble_back(Host* host, bool down) { quobble::press_escape(host->input, down); }
 
 EMSCRIPTEN_KEEPALIVE void quobble_type(Host* host, std::uint32_t character) {
     quobble::type_character(host->engine->rt, character);

@@ -37,7 +37,7 @@ void on_fatal(void* context, const char* message) {
 }
 
 bool run_host_tick(Host& host) {
-    const TickOutcome outcome = run_tick(*host.engine, tick_input(host.input));
+    const TickOutcome outcome = run_tick(*host.engine, take_tick_input(host.input));
     if (outcome == TickOutcome::Ended) {
         host.phase = Phase::Ended;
         quobble_page_ended();
@@ -78,6 +78,7 @@ int main() {
     engine.data.path = "/data/";  // where the page's preloaded data folder is mounted
     engine.fatal.handler = &web::on_fatal;
     engine.fatal.context = host;
+    engine.rt.events = &host->events;
     quobble_page_attach(host);
     load_font_and_pointer(engine, make_seed());
     if (!start_games(engine, game_scripts())) {

@@ -22,6 +22,8 @@ std::int32_t quobble_page_audio_queued();
 void quobble_page_audio_push(const std::int16_t* samples, std::int32_t frames);
 // The game's fatal text (one Latin-1 character per byte), shown on the page.
 void quobble_page_fatal(const char* message);
+// The game has loaded the folder of one of its parts.
+void quobble_page_scene(const char* folder);
 // The game has ended through its menu.
 void quobble_page_ended();
 }

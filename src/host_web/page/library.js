@@ -23,6 +23,9 @@ mergeInto(LibraryManager.library, {
     for (var at = message; HEAPU8[at] !== 0; ++at) text += String.fromCharCode(HEAPU8[at]);
     Module.quobblePage.fatal(text);
   },
+  quobble_page_scene: function (folder) {
+    Module.quobblePage.scene(UTF8ToString(folder));
+  },
   quobble_page_ended: function () {
     Module.quobblePage.ended();
   },

@@ -27,10 +27,12 @@
     phase: 'loading',  // loading, gate, starting, playing, ended, fatal, failed
     errors: [],
     fatal: null,
+    scene: null,  // the folder of the game's part on screen: intro, title, bangman, ...
     framesDrawn: 0,
     readyAt: null,       // ms since navigation: the gate can be passed
     firstFrameAt: null,  // ms since navigation: the first frame of the game drawn
     audioOutput: 'none', // worklet, script-processor or none
+    loudestSample: 0,    // of everything queued so far: whether anything audible was mixed
     audioState() { return audio ? audio.context.state : 'none'; },
   };
   window.quobbleState = state;
@@ -73,8 +75,17 @@
       canvas.style.width = `${width / ratio}px`;
       canvas.style.height = `${height / ratio}px`;
     },
+    scene(folder) {
+      state.scene = folder;
+      document.body.dataset.scene = folder;
+    },
     audioQueued() { return audio ? audio.queued() : -1; },
-    audioPush(samples) { audio.push(samples); },
+    audioPush(samples) {
+      audio.push(samples);
+      if (state.loudestSample < 32767) {
+        for (const sample of samples) state.loudestSample = Math.max(state.loudestSample, Math.abs(sample));
+      }
+    },
     fatal(text) {
       state.phase = 'fatal';
       state.fatal = text;
