@@ -30,6 +30,8 @@
     scene: null,  // the folder of the game's part on screen: intro, title, bangman, ...
     framesDrawn: 0,
     readyAt: null,       // ms since navigation: the gate can be passed
+    passedAt: null,      // ms since navigation: the gate was passed
+    startedAt: null,     // ms since navigation: the sound is set up and the first tick is due
     firstFrameAt: null,  // ms since navigation: the first frame of the game drawn
     audioOutput: 'none', // worklet, script-processor or none
     loudestSample: 0,    // of everything queued so far: whether anything audible was mixed
@@ -153,20 +155,26 @@
     };
   }
 
-  // Called inside the gate's click: the context is made and resumed within the gesture.
-  async function startAudio() {
-    const context = makeContext();
+  // The output is set up while the page loads, so the gate's click only has
+  // to resume the context (browsers let it run only after a gesture).
+  const context = makeContext();
+  const preparedAudio = (async () => {
     if (!context) return null;
-    const resumed = context.resume();
-    let output;
     if (context.audioWorklet && window.AudioWorkletNode) {
       try {
-        output = await workletOutput(context);
+        return await workletOutput(context);
       } catch (error) {
         console.warn('Quobble: no audio worklet, using a script processor', error);
       }
     }
-    if (!output) output = scriptProcessorOutput(context);
+    return scriptProcessorOutput(context);
+  })();
+
+  // Called inside the gate's click.
+  async function startAudio() {
+    if (!context) return null;
+    const resumed = context.resume();
+    const output = await preparedAudio;
     await resumed;
     return output;
   }
@@ -322,6 +330,7 @@
   play.addEventListener('click', () => {
     if (state.phase !== 'gate') return;
     state.phase = 'starting';
+    state.passedAt = performance.now();
     startAudio().catch((error) => {
       console.warn('Quobble: no sound', error);
       return null;
@@ -330,6 +339,7 @@
       state.audioOutput = output ? output.kind : 'none';
       if (state.phase !== 'starting') return;
       state.phase = 'playing';
+      state.startedAt = performance.now();
       show(null);
       game._quobble_start(host);
       requestAnimationFrame(frame);
