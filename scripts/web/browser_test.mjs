@@ -58,8 +58,9 @@ async function launch() {
 }
 
 // A page that records everything that went wrong on it.
-async function openPage(browser, url, viewport) {
+async function openPage(browser, url, viewport, beforeLoad = null) {
   const page = await browser.newPage();
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const problems = [];
   page.on('console', (message) => { if (message.type() === 'error') problems.push(`console: ${message.text()}`); });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
@@ -183,10 +184,13 @@ async function touch(page, type, points) {
   });
 }
 
+// Also a browser without audio worklets: the sound goes through the
+// ScriptProcessor fallback.
 async function touchRun(browser, url) {
-  console.log('-- with a finger');
+  console.log('-- with a finger, in a browser without audio worklets');
   const { page, problems } = await openPage(browser, url,
-    { width: 1024, height: 768, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    { width: 1024, height: 768, hasTouch: true, isMobile: true, deviceScaleFactor: 2 },
+    () => { delete window.AudioWorkletNode; });
   await waitFor(page, 'the gate', () => window.quobbleState.phase === 'gate');
   const play = await (await page.$('#play')).boundingBox();
   await page.touchscreen.tap(play.x + play.width / 2, play.y + play.height / 2);
@@ -215,8 +219,27 @@ async function touchRun(browser, url) {
 
   const state = await page.evaluate(() => ({ ...window.quobbleState, audio: window.quobbleState.audioState() }));
   check(state.audio === 'running', `the audio context runs after a tap on the gate (${state.audio})`);
+  check(state.audioOutput === 'script-processor', `the sound falls back to a ScriptProcessor (${state.audioOutput})`);
+  check(state.loudestSample > 1000, `the game's mix is audible (loudest sample ${state.loudestSample})`);
   check(state.phase === 'playing' && state.errors.length === 0, `the page reports no error (${state.errors.join('; ')})`);
   check(problems.length === 0, `no console error or failed request (${problems.join('; ')})`);
+  await page.close();
+}
+
+// Once opened, the page plays without a network: its service worker has
+// kept every file of the site.
+async function offlineRun(browser, url) {
+  console.log('-- offline, after one visit');
+  const { page, problems } = await openPage(browser, url, { width: 900, height: 600 });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  await page.reload();
+  await waitFor(page, 'the gate', () => window.quobbleState.phase === 'gate');
+  await page.click('#play');
+  await scene(page, 'intro');
+  await drawn(page, 'the intro');
+  check(problems.length === 0, `the page loads and plays offline (${problems.join('; ')})`);
+  await page.setOfflineMode(false);
   await page.close();
 }
 
@@ -270,6 +293,7 @@ const { browser, profile } = await launch();
 try {
   await mouseRun(browser, url);
   await touchRun(browser, url);
+  await offlineRun(browser, url);
   await fatalRun(browser);
 } catch (error) {
   console.log(`FAIL ${error.message}`);
