@@ -35,7 +35,7 @@ const kStepTimeout = 30000;
 // a troll she waits for the answer, not for the right button.
 const kGames = [
   { folder: 'bangman', at: [265, 148] },
-  { folder: 'choochoo', at: [165, 167] },
+  { folder: 'choochoo', at: [165, 167], escape: true },
   { folder: 'chase', at: [165, 183] },
   { folder: 'gotroll', at: [62, 148], last: true },
 ];
@@ -155,14 +155,20 @@ async function mouseRun(browser, url) {
     await drawn(page, game.folder);
     await shot(page, `${game.folder}.png`);
     if (game.last) break;
-    // The "back" button, held until the game has let go (Mummy finishes her line first).
-    const back = await page.$('#back');
-    const box = await back.boundingBox();
-    await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-    await page.mouse.down({ button: 'left' });
-    await scene(page, 'title');
-    await page.mouse.up({ button: 'left' });
-    check(true, `${game.folder} entered from the menu and left with the back button`);
+    // The "back" button (or for one game Escape), held until the game has
+    // let go (Mummy finishes her line first).
+    if (game.escape) {
+      await page.keyboard.down('Escape');
+      await scene(page, 'title');
+      await page.keyboard.up('Escape');
+    } else {
+      const box = await (await page.$('#back')).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down({ button: 'left' });
+      await scene(page, 'title');
+      await page.mouse.up({ button: 'left' });
+    }
+    check(true, `${game.folder} entered from the menu and left with ${game.escape ? 'Escape' : 'the back button'}`);
   }
 
   const state = await page.evaluate(() => ({ ...window.quobbleState, audio: window.quobbleState.audioState() }));
@@ -235,10 +241,10 @@ async function offlineRun(browser, url) {
   await page.setOfflineMode(true);
   await page.reload();
   await waitFor(page, 'the gate', () => window.quobbleState.phase === 'gate');
-  await page.click('#play');
+  await page.keyboard.press('Enter');  // the gate's button has the focus
   await scene(page, 'intro');
   await drawn(page, 'the intro');
-  check(problems.length === 0, `the page loads and plays offline (${problems.join('; ')})`);
+  check(problems.length === 0, `the page loads and plays offline, the gate passed with Enter (${problems.join('; ')})`);
   await page.setOfflineMode(false);
   await page.close();
 }

@@ -271,8 +271,10 @@
   }
 
   // ---- the keyboard ----
+  // Only while the game plays: on the gate and the other overlays the keys
+  // work their buttons.
   window.addEventListener('keydown', (event) => {
-    if (!game || event.ctrlKey || event.metaKey || event.altKey) return;
+    if (state.phase !== 'playing' || event.ctrlKey || event.metaKey || event.altKey) return;
     if (event.key === 'Escape') {
       game._quobble_escape(host, true);
     } else if (event.key === 'Enter') {
