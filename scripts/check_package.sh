@@ -20,7 +20,8 @@ trap cleanup EXIT
 fail() { echo "!! $*"; exit 1; }
 
 cmake --build "$build" --target quobble_install_files >/dev/null
-cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >/dev/null
+cpack --config "$build/CPackConfig.cmake" -B "$scratch/cpack" >"$scratch/cpack.log" 2>&1 ||
+  { cat "$scratch/cpack.log"; fail "cpack failed"; }
 deb=$(find "$scratch/cpack" -maxdepth 1 -name 'quobble_*.deb')
 [ -n "$deb" ] || fail "cpack made no .deb"
 echo "-- $(basename "$deb"): $(du -h "$deb" | cut -f1)"
@@ -38,7 +39,7 @@ done
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 validation=$(appstreamcli validate --pedantic --no-net "$root"/usr/share/metainfo/*.metainfo.xml) ||
   fail "appstreamcli: $validation"
-grep -qx '. Validation was successful.' <<<"$validation" || fail "appstreamcli has remarks: $validation"
+grep -q 'Validation was successful\.$' <<<"$validation" || fail "appstreamcli has remarks: $validation"
 echo "-- desktop entry and metainfo valid"
 
 # The intro's music starts on the first ticks: the first sample that is not
