@@ -80,8 +80,12 @@ click_at() {
 # Starts the program and brings it to `place`: past the intro to the menu,
 # then into a game by its button. The pointer then rests in a corner.
 reach() {
-  local place=$1 window
-  window=$(xdotool search --sync --onlyvisible --name '^Quobble$' | head -1)
+  local place=$1 window=
+  for _ in $(seq 1 60); do
+    window=$(xdotool search --onlyvisible --name '^Quobble$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.5
+  done
   sleep 3
   xdotool key space; sleep 1; xdotool key space; sleep 10   # the menu's greeting
   if [ "$place" != menu ]; then
@@ -132,6 +136,8 @@ session() {
 if [ "${QUOBBLE_INSIDE_XVFB:-}" = 1 ]; then
   session
 else
+  # Other sessions on the machine may run Xvfb too: the display number is
+  # drawn at random, and -a moves on from it to a free one.
   QUOBBLE_INSIDE_XVFB=1 IDLE_RUNS="$runs" IDLE_SECONDS="$seconds" IDLE_PLACES="$places" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program"
+    xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x1024x24" "$0" "$program"
 fi
