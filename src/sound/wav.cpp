@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "base/memory.h"
 
@@ -151,7 +152,7 @@ WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::si
         return result;
     }
 
-    auto* samples = static_cast<std::int16_t*>(alloc_zeroed(sample_bytes));
+    auto samples = OwnedBlock<std::int16_t>::zeroed(sample_bytes / 2);
     if (!samples) {
         result.error = WavError::OutOfMemory;
         return result;
@@ -159,18 +160,10 @@ WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::si
     for (std::size_t i = 0; i < frames; ++i) {
         samples[i] = mono_of_frame(layout.data + i * frame_size, format.channels, bytes_per_sample);
     }
-    result.samples = samples;
+    result.samples = std::move(samples);
     result.rate = std::int32_t(format.rate);
     result.count = std::int32_t(frames);
     return result;
-}
-
-std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count) {
-    const WavDecode decoded = decode_wav_file(bytes, length);
-    if (!decoded.samples) return nullptr;
-    if (rate) *rate = decoded.rate;
-    if (count) *count = decoded.count;
-    return decoded.samples;
 }
 
 }  // namespace quobble
