@@ -10,10 +10,11 @@
 // ours does not) and on the bare deflate data inside it.
 //
 // For a table of ratios from one run, with the CPU time of the benchmark's
-// thread over interleaved rounds:
-//   quobble_bench --benchmark_filter='BM_Inflate|BM_DecodePng/size' \
-//     --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true \
-//     --benchmark_format=json > run.json && bench/ratio_table.py run.json
+// thread over interleaved rounds, run quobble_bench with
+//   --benchmark_filter='BM_Inflate|BM_DecodePng/size'
+//   --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+//   --benchmark_format=json
+// into a file, and give that file to bench/ratio_table.py.
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <zlib.h>

@@ -9,6 +9,7 @@
 // that both ways of decoding always agree.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "image/deflate_format.h"
@@ -193,6 +194,8 @@ constexpr void build_lookup(LookupTable<RootBits, Symbols, LongestCode>& lookup,
     if (unused != 0) {
         for (unsigned i = 0; i < root_size; ++i) lookup.entry[i] = slow;
         if (unused < 0) return;
+    } else {
+        lookup.entry[0] = lookup.entry[1] = slow;  // so that doubling copies only set entries
     }
     unsigned code = 0;
     int index = 0;
@@ -201,11 +204,28 @@ constexpr void build_lookup(LookupTable<RootBits, Symbols, LongestCode>& lookup,
     unsigned table_prefix = root_size;  // no second-level table yet
     unsigned table_size = 0;
     for (int length = 1; length <= longest; ++length, code <<= 1) {
+        // A complete code fills the first level by doubling: once the codes
+        // of each length up to the table's width are written into the
+        // first 2^length entries, those entries are copied after
+        // themselves, which repeats each code over every index it prefixes
+        // with a few long copies instead of a store per index. Entries no
+        // code of up to this length prefixes hold leftovers until a longer
+        // code or a link overwrites them; in a complete code every index
+        // gets one of the two.
+        if (unused == 0 && length > 1 && length <= root) {
+            const unsigned half = 1u << (length - 1);
+            std::copy_n(lookup.entry, half, lookup.entry + half);
+        }
         for (int n = 0; n < table.count[length]; ++n, ++code) {
             const LookupEntry entry = meaning(table.symbol[index++]);
             const unsigned reversed = reverse_bits(code, length);
             if (length <= root) {
-                spread_entry(lookup.entry, root_size, reversed, length, with_code_bits(entry, static_cast<unsigned>(length)));
+                const LookupEntry coded = with_code_bits(entry, static_cast<unsigned>(length));
+                if (unused == 0) {
+                    lookup.entry[reversed] = coded;  // repeated over the table by doubling, below
+                } else {
+                    spread_entry(lookup.entry, root_size, reversed, length, coded);
+                }
                 continue;
             }
             const unsigned prefix = reversed & (root_size - 1);

@@ -38,9 +38,9 @@ struct PngDecode {
 // Decodes a whole file into 0xAARRGGBB pixels, refusing (before allocating
 // anything) a picture whose pixels would take more than `budget` bytes. The
 // pixels are inflated and restored a few rows at a time: besides them, the
-// decoder holds a window of the inflated data no larger than about 100 KiB
-// and two rows, and a copy of the compressed data when it comes in several
-// IDAT chunks.
+// decoder holds a window of the inflated data of about 128 KiB and a row,
+// two restored rows, and a copy of the compressed data when it comes in
+// several IDAT chunks.
 PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget = SIZE_MAX);
 
 }  // namespace quobble
