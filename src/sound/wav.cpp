@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "base/memory.h"
 
@@ -186,25 +187,17 @@ WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::si
 
     // Every sample is written below (an empty sound's one is set here), so
     // the block need not be zeroed first.
-    auto* samples = static_cast<std::int16_t*>(alloc_unfilled(sample_bytes));
+    auto samples = OwnedBlock<std::int16_t>::unfilled(sample_bytes / 2);
     if (!samples) {
         result.error = WavError::OutOfMemory;
         return result;
     }
     samples[0] = 0;
-    convert_samples(layout.data, frames, format.channels, bytes_per_sample, samples);
-    result.samples = samples;
+    convert_samples(layout.data, frames, format.channels, bytes_per_sample, samples.get());
+    result.samples = std::move(samples);
     result.rate = std::int32_t(format.rate);
     result.count = std::int32_t(frames);
     return result;
-}
-
-std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count) {
-    const WavDecode decoded = decode_wav_file(bytes, length);
-    if (!decoded.samples) return nullptr;
-    if (rate) *rate = decoded.rate;
-    if (count) *count = decoded.count;
-    return decoded.samples;
 }
 
 }  // namespace quobble

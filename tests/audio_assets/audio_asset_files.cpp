@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 
 #include "files/config.h"
-#include "base/memory.h"
 #include "sound/wav.h"
 
 namespace quobble::test {
@@ -96,12 +95,10 @@ std::optional<WavFormat> wav_format(const std::string& bytes) {
 
 std::optional<DecodedSound> decode_sound_file(const fs::path& path) {
     std::string bytes = read_bytes(path);
-    std::int32_t rate = 0, count = 0;
-    std::int16_t* samples = decode_wav(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &rate, &count);
-    if (samples == nullptr) return std::nullopt;
-    DecodedSound sound{rate, std::vector<std::int16_t>(samples, samples + count)};
-    free_block(samples);
-    return sound;
+    const WavDecode decoded = decode_wav_file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!decoded.samples) return std::nullopt;
+    const std::int16_t* samples = decoded.samples.get();
+    return DecodedSound{decoded.rate, std::vector<std::int16_t>(samples, samples + decoded.count)};
 }
 
 double peak_dbfs(const std::vector<std::int16_t>& samples) {

@@ -62,8 +62,8 @@ std::string describe(const PngDecode& decoded) {
 Load load_picture_file(const DataFolder& data, const std::string& relative, Picture& picture) {
     const FileBytes file = read_file(data, relative);
     if (!file.bytes) return Load::missing;
-    const PngDecode decoded = decode_png_file(file.bytes.get(), file.size);
-    picture.pixels.reset(decoded.pixels);
+    PngDecode decoded = decode_png_file(file.bytes.get(), file.size);
+    picture.pixels.reset(decoded.pixels.release());
     picture.width = decoded.width;
     picture.height = decoded.height;
     if (!picture.pixels) picture.why_broken = describe(decoded);
@@ -286,8 +286,7 @@ std::size_t check_sounds(const DataFolder& data, const GameText& game, const Fol
             continue;
         }
         const WavDecode decoded = decode_wav_file(file.bytes.get(), file.size);
-        const Block<std::int16_t> samples(decoded.samples);
-        if (!samples) {
+        if (!decoded.samples) {
             report.add(rules.folder, "sound " + std::to_string(number) + ": " + entry.value +
                                          " is not a WAV the game can play (" + wav_error_text(decoded.error) + ")");
             continue;
