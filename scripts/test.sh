@@ -46,6 +46,9 @@ for scenario in intro menu chase; do
   echo "-- $scenario: $(wc -l < "build-win/trace-$scenario-linux.txt") trace lines, identical"
 done
 
+echo "== web build: the wasm runner's traces against the native runner's, the page in headless Chromium"
+scripts/test_web.sh build-test
+
 echo "== Linux package: lintian, its files, the installed program started"
 scripts/check_package.sh build-test
 
