@@ -42,7 +42,11 @@ run_target() {
   [ -d "fuzz/findings/$name" ] && seeds+=("fuzz/findings/$name")
   # -fork keeps going after a failure, so one fault does not end the run;
   # each distinct crash, leak or timeout is written under its own name.
-  nice -n "$nice_level" "build-fuzz/fuzz/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
+  # A copy of the target runs, since each fork starts the program again and a
+  # rebuild of build-fuzz meanwhile would swap it under the run.
+  mkdir -p build-fuzz/long/bin
+  cp "build-fuzz/fuzz/fuzz_$name" "build-fuzz/long/bin/fuzz_$name"
+  nice -n "$nice_level" "build-fuzz/long/bin/fuzz_$name" -fork=1 -ignore_crashes=1 -ignore_timeouts=1 \
     -ignore_ooms=1 -max_total_time="$seconds" -rss_limit_mb="$rss_mb" -timeout=25 \
     -print_final_stats=1 -artifact_prefix="$artifacts/" "$work" "${seeds[@]}" >"$log" 2>&1 || true
 }

@@ -37,7 +37,7 @@ void reset_for_new_game(Engine& engine) {
 }
 
 void load_config(Engine& engine) {
-    char* text = load_game_text_file(engine, "game.txt");
+    char* text = load_game_text_file(engine, "game.txt", kMaxGameTextSize);
     if (!text) fatal_missing_file(engine, engine.assets.folder, "game.txt", "Can't find this file");
     parse_config_text(engine.assets.config, text);
 }
@@ -84,10 +84,11 @@ void replace_sound(GameAssets& assets, std::int32_t number, const SoundSlot& sou
     slot = sound;
 }
 
-std::uint8_t* read_game_file(Engine& engine, const char* file, std::uint32_t* size) {
+std::uint8_t* read_game_file(Engine& engine, const char* file, std::uint32_t* size,
+                             std::uint64_t max_size = kMaxDataFileSize) {
     char relative[kRelativePathSize];
     compose_relative_path(relative, engine.assets.folder, file);
-    return read_data_file(engine.data, relative, size);
+    return read_data_file(engine.data, relative, size, max_size);
 }
 
 // Each [sounds] entry names its slot by the first integer of its key:
@@ -117,7 +118,7 @@ void load_game_music(Engine& engine) {
     std::uint8_t* file = nullptr;
     std::uint32_t size = 0;
     if (name) {
-        file = read_game_file(engine, name, &size);
+        file = read_game_file(engine, name, &size, kMaxMusicSize);
         if (file) register_block(engine.assets.free_list, file);
     }
     engine.assets.music = file;

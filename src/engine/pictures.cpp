@@ -53,11 +53,11 @@ std::uint32_t* load_game_picture(Engine& engine, const char* file, std::int32_t*
     return pixels;
 }
 
-char* load_game_text_file(Engine& engine, const char* file) {
+char* load_game_text_file(Engine& engine, const char* file, std::uint32_t max_size) {
     char relative[kRelativePathSize];
     compose_relative_path(relative, engine.assets.folder, file);
     std::uint32_t size = 0;
-    std::uint8_t* bytes = read_data_file(engine.data, relative, &size);
+    std::uint8_t* bytes = read_data_file(engine.data, relative, &size, max_size);
     if (!bytes) return nullptr;
     register_block(engine.assets.free_list, bytes);
     return reinterpret_cast<char*>(bytes);

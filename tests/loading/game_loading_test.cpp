@@ -122,6 +122,32 @@ TEST_F(GameLoading, AMissingOrBrokenPictureIsFatal) {
               std::string("This picture couldn't be read (it should be a PNG):\n\ndata/game/broken.png") + kHint);
 }
 
+// game.txt and the music stay whole in memory while the game runs, outside
+// the budget, so each has a small limit of its own: one byte more and the file
+// is not read, as if missing.
+TEST_F(GameLoading, GameTextAndMusicAreReadOnlyWithinTheirLimits) {
+    for (const std::uint32_t extra : {0u, 1u}) {
+        SCOPED_TRACE(extra);
+        engine_ = make_engine(data_.str());
+        write_file(folder() / "music.mod", std::string(kMaxMusicSize + extra, 'm'));
+        const std::string text = "[settings]\nmusic = music.mod\n#";
+        write_game_txt(text + std::string(kMaxGameTextSize - text.size() + extra, 'x'));
+        load();
+        EXPECT_EQ(engine_->fatal.raised, extra != 0);
+        if (extra == 0) {
+            EXPECT_NE(engine_->assets.music, nullptr);
+            EXPECT_EQ(engine_->assets.music_size, kMaxMusicSize);
+            continue;
+        }
+        EXPECT_EQ(std::string(engine_->fatal.message), std::string("Can't find this file:\n\ndata/game/game.txt") + kHint);
+        engine_ = make_engine(data_.str());
+        write_game_txt("[settings]\nmusic = music.mod\n");
+        load();
+        EXPECT_FALSE(engine_->fatal.raised);
+        EXPECT_EQ(engine_->assets.music, nullptr);
+    }
+}
+
 TEST_F(GameLoading, PictureSlotsAboveFifteenLoadButKeepNothing) {
     write_game_txt("[text]\n");
     const PictureEntry table[] = {{16, "board.png"}, {2, "board.png"}};
