@@ -18,7 +18,9 @@ namespace quobble {
 // in every one of the 64 sound slots 320 MiB would be absurd); the budget only
 // stops a broken or hostile folder from taking gigabytes. A picture or frame
 // that would cross it fails as a broken picture does, a sound is skipped as a
-// broken sound is.
+// broken sound is. The file it is decoded from counts as well while it is
+// decoded, so the budget bounds what a folder holds at any moment, but for
+// the picture decoder's inflated rows (at most the picture's own size).
 inline constexpr std::size_t kGameMemoryBudget = std::size_t{256} << 20;
 
 // The files a folder keeps whole while its game runs, besides the budget:

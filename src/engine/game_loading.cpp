@@ -1,5 +1,6 @@
 #include "engine/game_loading.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -100,10 +101,12 @@ void load_sounds(Engine& engine) {
         std::int32_t number = 0;
         if (std::strcmp(entry.section, "sounds") != 0) continue;
         if (parse_ints(entry.key, &number, 1) != 1 || number < 1 || number > kSoundSlots) continue;
+        // The file counts against the budget while it is decoded, as for pictures.
+        const std::size_t left = budget_left(engine.assets);
         std::uint32_t size = 0;
-        std::uint8_t* file = read_game_file(engine, entry.value, &size);
+        std::uint8_t* file = read_game_file(engine, entry.value, &size, std::min<std::uint64_t>(left, kMaxDataFileSize));
         if (!file) continue;
-        const WavDecode decoded = decode_wav_file(file, size, budget_left(engine.assets));
+        const WavDecode decoded = decode_wav_file(file, size, left - size);
         free_block(file);
         if (!decoded.samples) continue;
         // A slot named twice keeps the later sound; the earlier one goes at

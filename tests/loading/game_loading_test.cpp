@@ -175,10 +175,12 @@ TEST_F(GameLoading, ASlotNamedAgainReleasesItsEarlierSoundAtOnce) {
 
 TEST_F(GameLoading, TheMemoryBudgetStopsPicturesFramesAndSounds) {
     // Board 100 x 50 (20000 bytes), frames of 10 x 10 (400 bytes), a sound of
-    // 1000 samples (2000 bytes).
+    // 1000 samples (2000 bytes). Each file counts too while it is decoded.
     write_game_txt("[sounds]\n1 = s.wav\n2 = s.wav\n");
     write_wav(folder() / "s.wav", 8000, std::vector<std::int16_t>(1000, 1));
     for (int k = 1; k <= 5; ++k) write_solid_png(folder() / ("sprites/0" + std::to_string(k) + ".png"), 10, 10, 0xFF000000u);
+    const std::size_t frame_file = std::filesystem::file_size(folder() / "sprites/01.png");
+    const std::size_t sound_file = std::filesystem::file_size(folder() / "s.wav");
     struct Case {
         const char* what;
         std::size_t budget;
@@ -187,9 +189,11 @@ TEST_F(GameLoading, TheMemoryBudgetStopsPicturesFramesAndSounds) {
         int sounds;
     };
     const Case cases[] = {
-        {"room for everything", 20000 + 5 * 400 + 2 * 2000, false, 5, 2},
-        {"the budget exactly filled by three frames", 20000 + 3 * 400, false, 3, 0},
-        {"room for all frames and one sound", 20000 + 5 * 400 + 2000 + 1999, false, 5, 1},
+        {"room for everything, the last sound's file included", 20000 + 5 * 400 + 2 * 2000 + sound_file, false, 5, 2},
+        {"the budget filled by three frames and the third one's file", 20000 + 3 * 400 + frame_file, false, 3, 0},
+        {"three frames, but not the third one's file", 20000 + 3 * 400 + frame_file - 1, false, 2, 0},
+        {"room for all frames and one sound", 20000 + 5 * 400 + sound_file + 2000 + 1999, false, 5, 1},
+        {"all frames and one sound's samples, but not its file", 20000 + 5 * 400 + 2000 + sound_file - 1, false, 5, 0},
         {"not even the board", 19999, true, 0, 0},
     };
     for (const Case& c : cases) {
