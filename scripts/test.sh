@@ -9,7 +9,9 @@
 #                  above)
 #   windows        the Windows cross build, a subset of the suites and the
 #                  headless runner under Wine, traces equal to Linux's
-#   package        the Linux install files
+#   web            the web build: its runner under node against the native
+#                  one, the page in headless Chromium
+#   package        the Debian package checked and its installed program started
 #   fuzz           every libFuzzer target for a short bounded run (the long
 #                  run is scripts/fuzz_long.sh, outside this command)
 # Every build tree shares one data cache, so the data is made once.
@@ -95,14 +97,11 @@ windows() {
   done
 }
 
-package() {
-  local stage_dir
-  stage_dir=$(mktemp -d)
-  DESTDIR="$stage_dir" cmake --install build-test --prefix /usr >/dev/null
-  desktop-file-validate "$stage_dir"/usr/share/applications/*.desktop
-  appstreamcli validate --no-net "$stage_dir"/usr/share/metainfo/*.metainfo.xml
-  rm -rf "$stage_dir"
-}
+# The wasm runner's traces against the native runner's, the page in headless Chromium.
+web() { scripts/test_web.sh build-test; }
+
+# The Debian package: lintian, its files, the installed program started.
+package() { scripts/check_package.sh build-test; }
 
 # One target's bounded run from its seed corpus and every past finding, so an
 # old fault that comes back fails at once; the rest of the time explores.
@@ -147,6 +146,7 @@ stage build build
 stage tests tests
 stage sanitizers sanitizers
 stage windows windows
+stage web web
 stage package package
 stage fuzz fuzz
 print_times

@@ -11,6 +11,7 @@
 #include "runtime/display.h"
 #include "engine/engine.h"
 #include "engine/host_input.h"
+#include "sound/audio_gate.h"
 
 namespace quobble::host {
 
@@ -20,6 +21,7 @@ struct Host {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_AudioDeviceID audio_device = 0;  // 0: no device, the game runs silent
+    AudioGate audio_gate;                // the device rests while nothing sounds
     Letterbox letterbox;
     HostInput input;
     bool fullscreen = false;
@@ -34,12 +36,17 @@ void set_window_icon(Host& host, const std::uint32_t* pixels, std::int32_t width
 void present_frame(Host& host);  // the last composed frame into the letterbox, black margins
 void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y);
 
-// input.cpp: turns one SDL event into host input and key-queue entries.
+// input.cpp: turns one SDL event into host input and key-queue entries;
+// pump_events handles every event queued since the last pass.
 void handle_event(Host& host, const SDL_Event& event);
+void pump_events(Host& host);
 
 // audio_device.cpp: 44100 Hz 16-bit stereo, 512-frame buffers where the device
 // accepts them; 0 when there is no device.
 SDL_AudioDeviceID open_audio(Audio& audio);
 void close_audio(SDL_AudioDeviceID device);
+// After a tick: pauses the device once nothing has sounded for a while, and
+// resumes it in the tick that starts a sound or the music.
+void gate_audio(Host& host);
 
 }  // namespace quobble::host

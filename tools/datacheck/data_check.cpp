@@ -134,6 +134,23 @@ std::int32_t shown_length(const char* text, std::int32_t troll_length, std::int3
     return length;
 }
 
+bool is_answer_picture(char c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    return code >= kAnswerPictureFirst && code <= kAnswerPictureLast;
+}
+
+// The mouse pictures tell a child which button answers a question: anywhere
+// else they would ask for a click the game does not wait for.
+void check_answer_pictures(const ConfigEntry& entry, const std::string& where, Report& report) {
+    if (std::strcmp(entry.key, kAnswerTextKey) == 0) return;
+    const char* end = entry.value + std::strlen(entry.value);
+    const char* found = std::find_if(entry.value, end, is_answer_picture);
+    if (found == end) return;
+    report.add(where, std::string("text \"") + entry.key + "\" shows the answer picture " +
+                          std::to_string(static_cast<std::uint8_t>(*found)) + ", which only \"" + kAnswerTextKey +
+                          "\" may show");
+}
+
 void check_texts(const GameText& game, const FolderRules& rules, const std::string& where, Report& report) {
     const std::int32_t troll_length = longest_troll_name(game);
     for (const TextRule& rule : rules.texts) {
@@ -157,6 +174,7 @@ void check_texts(const GameText& game, const FolderRules& rules, const std::stri
             report.add(where, std::string("text \"") + entry.key + "\" is " + std::to_string(length) +
                                   " characters long; a row holds " + std::to_string(kTextColumns));
         }
+        check_answer_pictures(entry, where, report);
     }
 }
 
@@ -498,6 +516,11 @@ void check_font(const DataFolder& data, Report& report) {
             report.add("font.png", "glyph " + std::to_string(glyph) + " is a space but has ink");
         } else if (!is_blank_character(glyph) && ink == 0) {
             report.add("font.png", "glyph " + std::to_string(glyph) + " is blank");
+        }
+    }
+    for (std::int32_t glyph = kAnswerPictureFirst; glyph <= kAnswerPictureLast; ++glyph) {
+        if (glyph_ink(font, glyph) == 0) {
+            report.add("font.png", "glyph " + std::to_string(glyph) + ", half of an answer picture, is blank");
         }
     }
 }
