@@ -18,8 +18,21 @@ namespace quobble {
 // in every one of the 64 sound slots 320 MiB would be absurd); the budget only
 // stops a broken or hostile folder from taking gigabytes. A picture or frame
 // that would cross it fails as a broken picture does, a sound is skipped as a
-// broken sound is.
+// broken sound is. The file it is decoded from counts as well while it is
+// decoded, so the budget bounds what a folder holds at any moment, but for
+// the picture decoder's inflated rows (at most the picture's own size).
 inline constexpr std::size_t kGameMemoryBudget = std::size_t{256} << 20;
+
+// The files a folder keeps whole while its game runs, besides the budget:
+// each has a limit of its own far above any real one, so that together they
+// add a little over 7 MiB. A larger file is not read, as if it were missing (the
+// data check names it).
+inline constexpr std::uint32_t kMaxGameTextSize = 1u << 20;  // game.txt: 400 entries of at most a few hundred bytes
+// An "M.K." module holds at most 128 patterns of 1 KiB and 31 samples of
+// 128 KiB after its 1084-byte header: 4.2 MB.
+inline constexpr std::uint32_t kMaxMusicSize = 5u << 20;
+inline constexpr std::uint32_t kMaxWordListSize = 1u << 20;    // words.txt: 1000 words are used, 32 KB
+inline constexpr std::uint32_t kMaxTileListSize = 64u << 10;   // letters.txt: one line per letter
 
 struct GameAssets {
     char folder[32] = {};  // the current game folder, at most 31 characters

@@ -1,5 +1,6 @@
 #include "engine/game_loading.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -37,7 +38,7 @@ void reset_for_new_game(Engine& engine) {
 }
 
 void load_config(Engine& engine) {
-    char* text = load_game_text_file(engine, "game.txt");
+    char* text = load_game_text_file(engine, "game.txt", kMaxGameTextSize);
     if (!text) fatal_missing_file(engine, engine.assets.folder, "game.txt", "Can't find this file");
     parse_config_text(engine.assets.config, text);
 }
@@ -84,10 +85,11 @@ void replace_sound(GameAssets& assets, std::int32_t number, const SoundSlot& sou
     slot = sound;
 }
 
-std::uint8_t* read_game_file(Engine& engine, const char* file, std::uint32_t* size) {
+std::uint8_t* read_game_file(Engine& engine, const char* file, std::uint32_t* size,
+                             std::uint64_t max_size = kMaxDataFileSize) {
     char relative[kRelativePathSize];
     compose_relative_path(relative, engine.assets.folder, file);
-    return read_data_file(engine.data, relative, size);
+    return read_data_file(engine.data, relative, size, max_size);
 }
 
 // Each [sounds] entry names its slot by the first integer of its key:
@@ -99,10 +101,12 @@ void load_sounds(Engine& engine) {
         std::int32_t number = 0;
         if (std::strcmp(entry.section, "sounds") != 0) continue;
         if (parse_ints(entry.key, &number, 1) != 1 || number < 1 || number > kSoundSlots) continue;
+        // The file counts against the budget while it is decoded, as for pictures.
+        const std::size_t left = budget_left(engine.assets);
         std::uint32_t size = 0;
-        std::uint8_t* file = read_game_file(engine, entry.value, &size);
+        std::uint8_t* file = read_game_file(engine, entry.value, &size, std::min<std::uint64_t>(left, kMaxDataFileSize));
         if (!file) continue;
-        WavDecode decoded = decode_wav_file(file, size, budget_left(engine.assets));
+        WavDecode decoded = decode_wav_file(file, size, left - size);
         free_block(file);
         if (!decoded.samples) continue;
         // A slot named twice keeps the later sound; the earlier one goes at
@@ -118,7 +122,7 @@ void load_game_music(Engine& engine) {
     std::uint8_t* file = nullptr;
     std::uint32_t size = 0;
     if (name) {
-        file = read_game_file(engine, name, &size);
+        file = read_game_file(engine, name, &size, kMaxMusicSize);
         if (file) register_block(engine.assets.free_list, file);
     }
     engine.assets.music = file;

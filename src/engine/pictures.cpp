@@ -1,5 +1,8 @@
 #include "engine/pictures.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "files/data_folder.h"
 #include "files/fatal_text.h"
 #include "files/free_list.h"
@@ -17,12 +20,14 @@ std::uint32_t* load_picture_within(Engine& engine, const char* folder, const cha
     char relative[kRelativePathSize];
     compose_relative_path(relative, folder, file);
     std::uint32_t size = 0;
-    std::uint8_t* bytes = read_data_file(engine.data, relative, &size);
+    // The file counts against the budget while it is decoded: it must fit in
+    // the budget, and the pixels in what it leaves.
+    std::uint8_t* bytes = read_data_file(engine.data, relative, &size, std::min<std::uint64_t>(budget, kMaxDataFileSize));
     if (!bytes) {
         if (must_exist) fatal_missing_file(engine, folder, file, kMissingFileMessage);
         return nullptr;
     }
-    PngDecode decoded = decode_png_file(bytes, size, budget);
+    PngDecode decoded = decode_png_file(bytes, size, budget == SIZE_MAX ? budget : budget - size);
     free_block(bytes);
     if (!decoded.pixels) {
         if (must_exist) fatal_missing_file(engine, folder, file, kBadPictureMessage);
@@ -53,11 +58,11 @@ std::uint32_t* load_game_picture(Engine& engine, const char* file, std::int32_t*
     return pixels;
 }
 
-char* load_game_text_file(Engine& engine, const char* file) {
+char* load_game_text_file(Engine& engine, const char* file, std::uint32_t max_size) {
     char relative[kRelativePathSize];
     compose_relative_path(relative, engine.assets.folder, file);
     std::uint32_t size = 0;
-    std::uint8_t* bytes = read_data_file(engine.data, relative, &size);
+    std::uint8_t* bytes = read_data_file(engine.data, relative, &size, max_size);
     if (!bytes) return nullptr;
     register_block(engine.assets.free_list, bytes);
     return reinterpret_cast<char*>(bytes);

@@ -20,8 +20,9 @@ std::uint32_t* load_game_picture(Engine& engine, const char* file, std::int32_t*
                                  bool must_exist);
 
 // Reads a file of the current game folder, registers it in the free list and
-// returns it as NUL-terminated text; null when missing.
-char* load_game_text_file(Engine& engine, const char* file);
+// returns it as NUL-terminated text; null when missing or larger than
+// `max_size` (each file has its limit in engine/game_assets.h).
+char* load_game_text_file(Engine& engine, const char* file, std::uint32_t max_size);
 
 // Composes "<message>:\n\ndata/<folder>/<file>\n\n<hint>" and ends the game.
 [[noreturn]] void fatal_missing_file(Engine& engine, const char* folder, const char* file, const char* message);

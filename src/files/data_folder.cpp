@@ -51,11 +51,11 @@ bool build_full_path(char (&out)[kFullPathBytes], const std::string& folder, con
 
 // The size of a regular file within the cap, or false. Directories, devices
 // and pipes are refused: they have no size to read whole.
-bool query_file_size(const std::filesystem::path& file, std::uint32_t* size) {
+bool query_file_size(const std::filesystem::path& file, std::uint64_t max_size, std::uint32_t* size) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error) || error) return false;
     const std::uintmax_t bytes = std::filesystem::file_size(file, error);
-    if (error || bytes > kMaxDataFileSize) return false;
+    if (error || bytes > max_size || bytes > kMaxDataFileSize) return false;
     *size = static_cast<std::uint32_t>(bytes);
     return true;
 }
@@ -76,7 +76,8 @@ std::string locate_data_folder(const std::string& program_folder) {
     return beside;
 }
 
-std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std::uint32_t* size) {
+std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std::uint32_t* size,
+                             std::uint64_t max_size) {
     if (!relative || !size) return nullptr;
     char utf8_path[kFullPathBytes];
     if (!build_full_path(utf8_path, folder.path, relative)) return nullptr;
@@ -85,7 +86,7 @@ std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std
     // file name opens whatever the system's code page.
     const std::filesystem::path path = from_utf8(utf8_path);
     std::uint32_t file_size = 0;
-    if (!query_file_size(path, &file_size)) return nullptr;
+    if (!query_file_size(path, max_size, &file_size)) return nullptr;
 
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;

@@ -88,6 +88,29 @@ TEST(Choochoo, SpeedAndLivesBelowTwoCountAsOne) {
     EXPECT_EQ(game.play().ride.hits, 1);
 }
 
+// The play loop makes `speed` passes a tick: a speed in the millions (or a
+// number too large to read, which reads as the largest) would keep one tick
+// running for minutes. The game holds it at 1000, so even then the ride plays
+// tick by tick and a game with one life ends at the first man who fires.
+TEST(Choochoo, AHugeSpeedIsHeldAtItsLimitAndTheGameStillEnds) {
+    for (const char* speed : {"2147483647", "99999999999"}) {
+        ChoochooGame game(ChoochooGame::kSeed, {{"speed", speed}, {"lives", "1"}});
+        GameDriver& driver = game.driver();
+        game.aim_away();
+        ASSERT_GT(game.run_until_play(), 0) << speed;
+        EXPECT_EQ(game.play().speed, kSpeedSetting.high) << speed;
+        EXPECT_EQ(game.engine().clock.yield_interval, 1000) << speed;
+        EXPECT_GT(driver.run_until_trace(message(choochoo_text("dead")), 5000), 0) << speed;
+        EXPECT_EQ(game.play().ride.hits, 1) << speed;
+    }
+}
+
+TEST(Choochoo, LivesAboveTheTwoDigitsOfThePanelAreHeldAt99) {
+    ChoochooGame game(ChoochooGame::kSeed, {{"lives", "100"}});
+    ASSERT_GT(game.run_until_play(), 0);
+    EXPECT_EQ(game.play().lives, 99);
+}
+
 // ---- shoes ------------------------------------------------------------------------------
 
 TEST(Choochoo, ShoesAreCaughtOnlyWithTheSightOnThem) {

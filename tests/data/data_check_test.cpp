@@ -156,6 +156,15 @@ const std::vector<Breakage>& breakages() {
          },
          "intro: the music " + game_txt_value(kData / "intro/game.txt", "settings", "music") +
              " is not a module the player loads (shorter than a module header)"},
+        {"MusicOverItsLimit",
+         [](const fs::path& d) {
+             fs::resize_file(d / "intro" / game_txt_value(kData / "intro/game.txt", "settings", "music"), (5 << 20) + 1);
+         },
+         "intro: the music " + game_txt_value(kData / "intro/game.txt", "settings", "music") + " is 5242881 bytes, "
+         "more than the 5120 KiB the game reads: it plays no music"},
+        {"GameTextOverItsLimit",
+         [](const fs::path& d) { append(d / "title/game.txt", "#" + std::string(1 << 20, 'x') + "\n"); },
+         "title: game.txt is "},
         {"BadColour", [](const fs::path& d) { append(d / "intro/game.txt", "[colors]\ntext = 0x12345\n"); },
          "intro: [colors] text = \"0x12345\" is not a colour"},
         {"OverlappingButtons", [](const fs::path& d) { append(d / "title/game.txt", "[buttons]\nexit = 10, 130, 120, 150\n"); },
@@ -219,6 +228,28 @@ TEST_P(BrokenCopy, IsReported) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenCopy, ::testing::ValuesIn(breakages()),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A setting that sets an amount of work or a count is held within its range by
+// the game; the check names every value outside it and what the game uses.
+TEST(DataCheck, NamesSettingsOutsideTheirRange) {
+    TempFolder copy;
+    for (const char* item : {"font.png", "pointer.png", "choochoo", "chase"}) {
+        fs::copy(kData / item, copy.path() / item, fs::copy_options::recursive);
+    }
+    append(copy.path() / "choochoo/game.txt", "[settings]\nspeed = 2147483647\nlives = 0\n");
+    append(copy.path() / "chase/game.txt", "[settings]\nwin_score = 99999999999\n");
+    const CommandResult result = run_check(copy.path(), {"choochoo", "chase"});
+    EXPECT_EQ(result.exit_code, 1) << result.output;
+    for (const char* expected : {
+             "choochoo: [settings] speed = \"2147483647\" is outside 1 to 1000 (event steps a tick during play); "
+             "the game uses 1000",
+             "choochoo: [settings] lives = \"0\" is outside 1 to 99 (hits that end the game); the game uses 1",
+             "chase: [settings] win_score = \"99999999999\" is outside 0 to 99 (points that win the game); "
+             "the game uses 99",
+         }) {
+        EXPECT_TRUE(has_line_starting(result.output, expected)) << "expected: " << expected << "\ngot:\n" << result.output;
+    }
+}
 
 }  // namespace
 }  // namespace quobble::test

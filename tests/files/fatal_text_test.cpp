@@ -137,12 +137,12 @@ TEST_F(FatalFromFiles, PictureDecodes) {
 TEST_F(FatalFromFiles, GameTextFilesComeFromTheCurrentFolderAndJoinTheFreeList) {
     folder_.write("bangman/words.txt", "cat\ndog\n");
     std::snprintf(engine_->assets.folder, sizeof engine_->assets.folder, "%s", "bangman");
-    const char* words = load_game_text_file(*engine_, "words.txt");
+    const char* words = load_game_text_file(*engine_, "words.txt", kMaxWordListSize);
     ASSERT_NE(words, nullptr);
     EXPECT_STREQ(words, "cat\ndog\n");
     EXPECT_EQ(engine_->assets.free_list.count, 1);
     EXPECT_EQ(engine_->assets.free_list.blocks[0], words);
-    EXPECT_EQ(load_game_text_file(*engine_, "letters.txt"), nullptr);
+    EXPECT_EQ(load_game_text_file(*engine_, "letters.txt", kMaxTileListSize), nullptr);
     EXPECT_EQ(engine_->assets.free_list.count, 1);
     EXPECT_FALSE(engine_->fatal.raised);
     release_all(engine_->assets.free_list);

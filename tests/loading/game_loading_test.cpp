@@ -122,6 +122,32 @@ TEST_F(GameLoading, AMissingOrBrokenPictureIsFatal) {
               std::string("This picture couldn't be read (it should be a PNG):\n\ndata/game/broken.png") + kHint);
 }
 
+// game.txt and the music stay whole in memory while the game runs, outside
+// the budget, so each has a small limit of its own: one byte more and the file
+// is not read, as if missing.
+TEST_F(GameLoading, GameTextAndMusicAreReadOnlyWithinTheirLimits) {
+    for (const std::uint32_t extra : {0u, 1u}) {
+        SCOPED_TRACE(extra);
+        engine_ = make_engine(data_.str());
+        write_file(folder() / "music.mod", std::string(kMaxMusicSize + extra, 'm'));
+        const std::string text = "[settings]\nmusic = music.mod\n#";
+        write_game_txt(text + std::string(kMaxGameTextSize - text.size() + extra, 'x'));
+        load();
+        EXPECT_EQ(engine_->fatal.raised, extra != 0);
+        if (extra == 0) {
+            EXPECT_NE(engine_->assets.music, nullptr);
+            EXPECT_EQ(engine_->assets.music_size, kMaxMusicSize);
+            continue;
+        }
+        EXPECT_EQ(std::string(engine_->fatal.message), std::string("Can't find this file:\n\ndata/game/game.txt") + kHint);
+        engine_ = make_engine(data_.str());
+        write_game_txt("[settings]\nmusic = music.mod\n");
+        load();
+        EXPECT_FALSE(engine_->fatal.raised);
+        EXPECT_EQ(engine_->assets.music, nullptr);
+    }
+}
+
 TEST_F(GameLoading, PictureSlotsAboveFifteenLoadButKeepNothing) {
     write_game_txt("[text]\n");
     const PictureEntry table[] = {{16, "board.png"}, {2, "board.png"}};
@@ -149,10 +175,12 @@ TEST_F(GameLoading, ASlotNamedAgainReleasesItsEarlierSoundAtOnce) {
 
 TEST_F(GameLoading, TheMemoryBudgetStopsPicturesFramesAndSounds) {
     // Board 100 x 50 (20000 bytes), frames of 10 x 10 (400 bytes), a sound of
-    // 1000 samples (2000 bytes).
+    // 1000 samples (2000 bytes). Each file counts too while it is decoded.
     write_game_txt("[sounds]\n1 = s.wav\n2 = s.wav\n");
     write_wav(folder() / "s.wav", 8000, std::vector<std::int16_t>(1000, 1));
     for (int k = 1; k <= 5; ++k) write_solid_png(folder() / ("sprites/0" + std::to_string(k) + ".png"), 10, 10, 0xFF000000u);
+    const std::size_t frame_file = std::filesystem::file_size(folder() / "sprites/01.png");
+    const std::size_t sound_file = std::filesystem::file_size(folder() / "s.wav");
     struct Case {
         const char* what;
         std::size_t budget;
@@ -161,9 +189,11 @@ TEST_F(GameLoading, TheMemoryBudgetStopsPicturesFramesAndSounds) {
         int sounds;
     };
     const Case cases[] = {
-        {"room for everything", 20000 + 5 * 400 + 2 * 2000, false, 5, 2},
-        {"the budget exactly filled by three frames", 20000 + 3 * 400, false, 3, 0},
-        {"room for all frames and one sound", 20000 + 5 * 400 + 2000 + 1999, false, 5, 1},
+        {"room for everything, the last sound's file included", 20000 + 5 * 400 + 2 * 2000 + sound_file, false, 5, 2},
+        {"the budget filled by three frames and the third one's file", 20000 + 3 * 400 + frame_file, false, 3, 0},
+        {"three frames, but not the third one's file", 20000 + 3 * 400 + frame_file - 1, false, 2, 0},
+        {"room for all frames and one sound", 20000 + 5 * 400 + sound_file + 2000 + 1999, false, 5, 1},
+        {"all frames and one sound's samples, but not its file", 20000 + 5 * 400 + 2000 + sound_file - 1, false, 5, 0},
         {"not even the board", 19999, true, 0, 0},
     };
     for (const Case& c : cases) {

@@ -70,6 +70,17 @@ Load load_picture_file(const DataFolder& data, const std::string& relative, Pict
     return picture.pixels ? Load::ok : Load::broken;
 }
 
+// A file the game keeps whole and reads only up to its own limit
+// (engine/game_assets.h); the problem says what the game does instead.
+bool over_its_limit(const FileBytes& file, std::uint32_t limit, const std::string& where, const std::string& name,
+                    const char* instead, Report& report) {
+    if (file.size <= limit) return false;
+    const std::string kib = std::to_string(limit >> 10) + " KiB";
+    report.add(where, name + " is " + std::to_string(file.size) + " bytes, more than the " + kib +
+                          " the game reads: " + instead);
+    return true;
+}
+
 std::string two_digits(std::int32_t k) {
     char name[16];  // room for any int, so the compiler sees no truncation
     std::snprintf(name, sizeof name, "%02d", static_cast<int>(k));
@@ -315,6 +326,10 @@ void check_music(const DataFolder& data, const GameText& game, const FolderRules
         report.add(rules.folder, std::string("the music ") + name + " is missing");
         return;
     }
+    if (over_its_limit(file, kMaxMusicSize, rules.folder, std::string("the music ") + name, "it plays no music",
+                       report)) {
+        return;
+    }
     const auto player = std::make_unique<ModulePlayer>();
     const ModuleError error = load_module_file(*player, file.bytes.get(), file.size);
     if (error != ModuleError::None) {
@@ -338,6 +353,24 @@ void check_values(const GameText& game, const FolderRules& rules, Report& report
         std::int32_t pair[2];
         if (value && parse_ints(value, pair, 2) < 2) {
             report.add(rules.folder, std::string("[settings] ") + key + " = \"" + value + "\" needs two numbers");
+        }
+    }
+}
+
+// A number the game holds within a range: a value outside it does not play
+// as written (a speed of millions would stop the game answering).
+void check_limited_settings(const GameText& game, const FolderRules& rules, Report& report) {
+    for (const LimitedSetting& setting : rules.limited) {
+        const char* value = value_of(game, "settings", setting.key);
+        std::int32_t number = 0;
+        if (!value) continue;
+        const std::string line = std::string("[settings] ") + setting.key + " = \"" + value + "\"";
+        if (parse_ints(value, &number, 1) != 1) {
+            report.add(rules.folder, line + " is not a number; the game uses " + std::to_string(setting.fallback));
+        } else if (number != limit_setting(setting, number)) {
+            report.add(rules.folder, line + " is outside " + std::to_string(setting.low) + " to " +
+                                         std::to_string(setting.high) + " (" + setting.what + "); the game uses " +
+                                         std::to_string(limit_setting(setting, number)));
         }
     }
 }
@@ -393,6 +426,7 @@ void check_word_list(const DataFolder& data, const FolderRules& rules, Report& r
         report.add(rules.folder, name + " is missing: Mummy uses her five built-in words");
         return;
     }
+    if (over_its_limit(file, kMaxWordListSize, rules.folder, name, "Mummy uses her five built-in words", report)) return;
     const char* text = reinterpret_cast<const char*>(file.bytes.get());
     std::int32_t words = 0;
     std::int32_t number = 1;
@@ -424,6 +458,7 @@ void check_letter_tiles(const DataFolder& data, const FolderRules& rules, Report
         report.add(rules.folder, name + " is missing: the default tiles are used");
         return;
     }
+    if (over_its_limit(file, kMaxTileListSize, rules.folder, name, "the default tiles are used", report)) return;
     const auto table = std::make_unique<ConfigTable>();
     parse_config_text(*table, reinterpret_cast<char*>(file.bytes.get()));
     for (std::int32_t i = 0; i < table->count; ++i) {
@@ -515,6 +550,10 @@ void check_folder(const DataFolder& data, const FolderRules& rules, Report& repo
         report.add(rules.folder, "game.txt is missing: the game stops when it loads this folder");
         return;
     }
+    if (over_its_limit(game.file, kMaxGameTextSize, rules.folder, "game.txt",
+                       "the game stops when it loads this folder, as if it were missing", report)) {
+        return;
+    }
     parse_config_text(*game.table, reinterpret_cast<char*>(game.file.bytes.get()));
     if (game.table->count >= kMaxConfigEntries) {
         report.add(rules.folder, "game.txt fills all 400 entries; any further lines are dropped");
@@ -547,6 +586,7 @@ void check_folder(const DataFolder& data, const FolderRules& rules, Report& repo
     }
     check_music(data, game, rules, report);
     check_values(game, rules, report);
+    check_limited_settings(game, rules, report);
     check_buttons(game, rules, report);
     if (rules.word_list) check_word_list(data, rules, report);
     if (rules.letter_tiles) check_letter_tiles(data, rules, report);

@@ -204,8 +204,9 @@ const FolderRules kFolders[] = {
     {bm::kFolder, kBangmanPictures, bm::kFrameCount, kBangmanPlaces, kBangmanTexts, kBangmanSounds, false,
      kBangmanColours, kBangmanPairs, {}, kBangmanRepainted, bm::kWordFile, bm::kTileFile},
     {"choochoo", kChoochooPictures, cc::kLastFrame, kChoochooPlaces, kChoochooTexts, kChoochooSounds, false,
-     kChoochooColours, kChoochooPairs, {}},
-    {chase::kFolder, kChasePictures, chase::kCoverFrame, kChasePlaces, kChaseTexts, kChaseSounds, false, kChaseColours, {}, {}},
+     kChoochooColours, kChoochooPairs, {}, {}, nullptr, nullptr, cc::kLimitedSettings},
+    {chase::kFolder, kChasePictures, chase::kCoverFrame, kChasePlaces, kChaseTexts, kChaseSounds, false, kChaseColours, {}, {},
+     {}, nullptr, nullptr, chase::kLimitedSettings},
 };
 
 }  // namespace

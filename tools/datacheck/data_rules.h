@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "games/common/setting_limits.h"
+
 namespace quobble::datacheck {
 
 inline constexpr std::int32_t kScreenWidth = 320;
@@ -81,6 +83,7 @@ struct FolderRules {
     std::span<const Area> repainted = {};
     const char* word_list = nullptr;     // a word file the game reads, one word a line
     const char* letter_tiles = nullptr;  // a tile file the game reads, "letter = x1 y1 x2 y2"
+    std::span<const LimitedSetting> limited = {};  // [settings] numbers the game holds within a range
 };
 
 // The six folders the game loads, in the order the game reaches them.

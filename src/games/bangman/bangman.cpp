@@ -76,11 +76,11 @@ void write_in_word(Bangman& game, std::int32_t place, const char* text) {
 void read_board(Bangman& game) {
     Engine& engine = game.engine;
     BangmanPlay& play = game.play;
-    read_letter_tiles(play.tiles, load_game_text_file(engine, kTileFile));
+    read_letter_tiles(play.tiles, load_game_text_file(engine, kTileFile, kMaxTileListSize));
     for (std::int32_t stick = 0; stick < kSticks; ++stick) {
         play.places.dynamite[stick] = read_place(engine, kDynamitePlaces[stick]);
     }
-    read_word_list(play.words, load_game_text_file(engine, kWordFile));
+    read_word_list(play.words, load_game_text_file(engine, kWordFile, kMaxWordListSize));
 }
 
 void open(Bangman& game) {

@@ -76,7 +76,7 @@ void open(Chase& chase) {
     chase.colors = read_colors(engine);
     chase.speaker.line.text_color = chase.colors.message_text;
     chase.speaker.line.background = chase.colors.message_bg;
-    chase.play.win_score = get_setting(engine, "win_score", 5);
+    chase.play.win_score = read_limited_setting(engine, kWinScoreSetting);
 }
 
 void introduce(Chase& chase) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "games/chase/chase_board.h"
+#include "games/common/setting_limits.h"
 
 namespace quobble::chase_layout {
 
@@ -41,6 +42,11 @@ inline constexpr std::int32_t kMouthSprite = 1;
 inline constexpr std::int32_t kMouthChannel = 1;
 inline constexpr std::int32_t kMouthX = 57;
 inline constexpr std::int32_t kMouthY = 45;
+
+// The first to this many points wins, within the two digits the score panel
+// shows. At 0 Mummy has won before the first deal; a value below counts as 0.
+inline constexpr LimitedSetting kWinScoreSetting{"win_score", 5, 0, 99, "points that win the game"};
+inline constexpr LimitedSetting kLimitedSettings[] = {kWinScoreSetting};
 
 // Text rows: the message line is cleared on columns 2..37 (36 cells), the
 // score panel starts at column 2.

@@ -92,11 +92,11 @@ void place_sight(Choochoo& game) {
 
 // ---- the opening and the introduction -----------------------------------------------------
 
-// The settings, read once the folder has loaded; speed and lives below 2 count as 1.
+// The settings, read once the folder has loaded, each held within its range.
 void read_settings(Choochoo& game) {
     const Engine& engine = game.engine;
-    game.play.speed = at_least_one(get_setting(engine, kSpeedSetting.key, kSpeedSetting.fallback));
-    game.play.lives = at_least_one(get_setting(engine, kLivesSetting.key, kLivesSetting.fallback));
+    game.play.speed = read_limited_setting(engine, kSpeedSetting);
+    game.play.lives = read_limited_setting(engine, kLivesSetting);
     for (std::int32_t event = 1; event <= kEventCount; ++event) {
         game.places[event] = read_place(engine, kEventPlaces[event]);
     }

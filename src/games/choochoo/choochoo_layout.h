@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "games/common/setting_limits.h"
+
 namespace quobble::choochoo {
 
 inline constexpr const char* kFolder = "choochoo";
@@ -67,12 +69,12 @@ inline constexpr ColourKey kScoreText{"score_text", 0xEEEEEE};
 inline constexpr ColourKey kScoreBackground{"score_bg", 0x662200};
 
 // ---- settings --------------------------------------------------------------------------------
-struct NumberSetting {
-    const char* key;
-    std::int32_t fallback;
-};
-inline constexpr NumberSetting kSpeedSetting{"speed", 40};  // event steps per tick during play
-inline constexpr NumberSetting kLivesSetting{"lives", 10};  // hits that end the game
+// The play loop makes `speed` passes a tick: 40 is the pace the game is made
+// for, 1000 already far too fast to see, and a pass count in the millions
+// would stop the game answering at all. The hits show in two digits.
+inline constexpr LimitedSetting kSpeedSetting{"speed", 40, 1, 1000, "event steps a tick during play"};
+inline constexpr LimitedSetting kLivesSetting{"lives", 10, 1, 99, "hits that end the game"};
+inline constexpr LimitedSetting kLimitedSettings[] = {kSpeedSetting, kLivesSetting};
 
 // A place: the top-left corner of a sprite, read as a [settings] pair.
 struct PlaceSetting {
