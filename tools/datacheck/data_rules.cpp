@@ -38,15 +38,14 @@ constexpr ButtonRule kTitleButtons[] = {
 };
 
 // ---- chase: twelve trolls under covers -----------------------------------------
-namespace chase = chase_layout;
 constexpr const char* kChasePictures[] = {chase::kBoardPicture};
-constexpr chase::Place kChaseCorner = chase::kPlaces[kChasePlaces];  // the place nearest the screen edges
+constexpr Point kChaseCorner = chase::kPlaces[chase::kChasePlaces];  // the place nearest the screen edges
 // Frame 13 is not drawn, but the frames load in one unbroken run, so the
 // covers and the mouth (14..18) need it to exist.
 constexpr FramePlace kChasePlaces[] = {
     {1, chase::kLastTrollFrame, "troll", nullptr, kChaseCorner.x, kChaseCorner.y, chase::kTrollWidth,
      chase::kTrollHeight, false},
-    {chase::kFirstMouthFrame, chase::kLastMouthFrame, "Mummy's mouth", nullptr, chase::kMouthX, chase::kMouthY, 0, 0,
+    {chase::kFirstMouthFrame, chase::kLastMouthFrame, "Mummy's mouth", nullptr, chase::kMouth.x, chase::kMouth.y, 0, 0,
      true},
     // A cover is drawn one pixel up and left of its place, between neighbours 38 pixels apart.
     {chase::kCoverFrame, chase::kCoverFrame, "cover", nullptr, kChaseCorner.x - 1, kChaseCorner.y - 1, 40, 40, false},
@@ -73,16 +72,16 @@ constexpr const char* kChaseColours[] = {"message_text", "message_bg", "score_te
 // ---- bangman: the board and the dynamite ------------------------------------------
 namespace bm = quobble::bangman;
 
-constexpr FramePlace at_place(std::int32_t first, std::int32_t last, const char* what, const bm::Place& place,
+constexpr FramePlace at_place(std::int32_t first, std::int32_t last, const char* what, const SettingPoint& place,
                               bool repainted = false) {
-    return {first, last, what, place.setting, place.x, place.y, 0, 0, false, repainted};
+    return {first, last, what, place.key, place.x, place.y, 0, 0, false, repainted};
 }
 
 constexpr const char* kBangmanPictures[] = {bm::kBoardFile, bm::kBlownUpFile};
 // Sticks, bangs and the face are wiped by the blown-up board after the bang,
 // so each must lie inside the areas copied from it.
 constexpr FramePlace kBangmanPlaces[] = {
-    {bm::kFirstMouthFrame, bm::kFirstMouthFrame + 3, "Mummy's mouth", bm::kMouthPlace.setting, bm::kMouthPlace.x,
+    {bm::kFirstMouthFrame, bm::kFirstMouthFrame + 3, "Mummy's mouth", bm::kMouthPlace.key, bm::kMouthPlace.x,
      bm::kMouthPlace.y, 0, 0, true},
     at_place(bm::kTrollFrame, bm::kFirstFidgetFrame + 3, "troll", bm::kTrollPlace),
     at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[0], true),
@@ -118,28 +117,28 @@ constexpr auto kBangmanSounds = [] {
 constexpr const char* kBangmanColours[] = {bm::kMessageText.key, bm::kMessageBg.key, bm::kWordText.key,
                                            bm::kWordBg.key};
 constexpr const char* kBangmanPairs[] = {
-    bm::kTrollPlace.setting,         bm::kMouthPlace.setting,         bm::kFacePlace.setting,
-    bm::kWordCell.setting,           bm::kDynamitePlaces[0].setting, bm::kDynamitePlaces[1].setting,
-    bm::kDynamitePlaces[2].setting, bm::kDynamitePlaces[3].setting, bm::kDynamitePlaces[4].setting,
-    bm::kDynamitePlaces[5].setting, bm::kDynamitePlaces[6].setting};
+    bm::kTrollPlace.key,         bm::kMouthPlace.key,         bm::kFacePlace.key,
+    bm::kWordCell.key,           bm::kDynamitePlaces[0].key, bm::kDynamitePlaces[1].key,
+    bm::kDynamitePlaces[2].key, bm::kDynamitePlaces[3].key, bm::kDynamitePlaces[4].key,
+    bm::kDynamitePlaces[5].key, bm::kDynamitePlaces[6].key};
 
 // ---- gotroll: the card table --------------------------------------------------------
-constexpr const char* kGotrollPictures[] = {gotroll_layout::kTableFile};
+constexpr const char* kGotrollPictures[] = {gotroll::kTableFile};
 // The places are the ones nearest the screen's edges: slot 8 (bottom right),
 // the pile beside the right edge. A card is erased as 31 x 33 pixels, so
 // cards and count marks fit in that; the pile keeps to the screen.
 constexpr FramePlace kGotrollPlaces[] = {
-    {1, kTrolls, "card", nullptr, gotroll_layout::kSlots[8].x, gotroll_layout::kSlots[8].y, gotroll_layout::kCardWidth,
-     gotroll_layout::kCardHeight, false},
-    {gotroll_layout::kFirstMouthFrame, gotroll_layout::kFirstMouthFrame + 3, "Mummy's mouth", nullptr, gotroll_layout::kMouth.x,
-     gotroll_layout::kMouth.y, 0, 0, true},
-    {gotroll_layout::kPileFrame, gotroll_layout::kPileFrame, "pile", nullptr, gotroll_layout::kPile.x, gotroll_layout::kPile.y, 0, 0, false},
-    {gotroll_layout::kCardBackFrame, gotroll_layout::kCardBackFrame, "card back", nullptr, gotroll_layout::kDrawnCard.x,
-     gotroll_layout::kDrawnCard.y, gotroll_layout::kCardWidth, gotroll_layout::kCardHeight, false},
-    {gotroll_layout::kCountMarkBase + 1, gotroll_layout::kCountMarkBase + kBookSize, "count mark", nullptr, gotroll_layout::kSlots[8].x,
-     gotroll_layout::kSlots[8].y, gotroll_layout::kCardWidth, gotroll_layout::kCardHeight, false},
+    {1, gotroll::kTrolls, "card", nullptr, gotroll::kSlots[8].x, gotroll::kSlots[8].y, gotroll::kCardWidth,
+     gotroll::kCardHeight, false},
+    {gotroll::kFirstMouthFrame, gotroll::kFirstMouthFrame + 3, "Mummy's mouth", nullptr, gotroll::kMouth.x,
+     gotroll::kMouth.y, 0, 0, true},
+    {gotroll::kPileFrame, gotroll::kPileFrame, "pile", nullptr, gotroll::kPile.x, gotroll::kPile.y, 0, 0, false},
+    {gotroll::kCardBackFrame, gotroll::kCardBackFrame, "card back", nullptr, gotroll::kDrawnCard.x,
+     gotroll::kDrawnCard.y, gotroll::kCardWidth, gotroll::kCardHeight, false},
+    {gotroll::kCountMarkBase + 1, gotroll::kCountMarkBase + gotroll::kBookSize, "count mark", nullptr, gotroll::kSlots[8].x,
+     gotroll::kSlots[8].y, gotroll::kCardWidth, gotroll::kCardHeight, false},
 };
-constexpr std::int32_t kGotrollMessage = gotroll_layout::kMessageBlank;
+constexpr std::int32_t kGotrollMessage = gotroll::kMessageBlank;
 // The score boards' faces hold 9 characters from columns 2 and 30.
 constexpr std::int32_t kGotrollScore = 9;
 constexpr TextRule kGotrollTexts[] = {
@@ -155,17 +154,19 @@ constexpr TextRule kGotrollTexts[] = {
     {"troll1", 20}, {"troll2", 20}, {"troll3", 20}, {"troll4", 20},   {"troll5", 20},   {"troll6", 20},  {"troll7", 20},
     {"troll8", 20}, {"troll9", 20}, {"troll10", 20}, {"troll11", 20}, {"troll12", 20}, {"troll13", 20},
 };
+constexpr const char* kGotrollColours[] = {gotroll::kMessageText.key, gotroll::kMessageBg.key, gotroll::kScoreText.key,
+                                           gotroll::kScoreBg.key, gotroll::kTableColour.key};
 constexpr std::int32_t kGotrollSounds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
                                            18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
-static_assert(std::size(kGotrollSounds) == gotroll_layout::kSounds);
-static_assert(std::size(kGotrollTexts) == std::size(gotroll_layout::kMessageKeys) + std::size(gotroll_layout::kScoreKeys) + kTrolls);
+static_assert(std::size(kGotrollSounds) == gotroll::kSounds);
+static_assert(std::size(kGotrollTexts) == std::size(gotroll::kMessageKeys) + std::size(gotroll::kScoreKeys) + gotroll::kTrolls);
 
 // ---- choochoo: the train, who shows in its windows, the sight ---------------------------------
 namespace cc = choochoo;
 constexpr const char* kChoochooPictures[] = {cc::kTrainPicture};
 // Each event shows its frames from the first up to the one before its end frame.
 constexpr FramePlace event_frames(std::int32_t event, const char* what) {
-    const cc::PlaceSetting& place = cc::kEventPlaces[event];
+    const SettingPoint& place = cc::kEventPlaces[event];
     return {cc::kEvents[event].first_frame, cc::kEvents[event].end_frame - 1, what, place.key, place.x, place.y};
 }
 constexpr FramePlace kChoochooPlaces[] = {
@@ -190,8 +191,8 @@ constexpr TextRule kChoochooTexts[] = {
     {"hits", cc::kShoesColumn - cc::kHitsColumn, 2}, {"shoes_count", kTextColumns - cc::kShoesColumn, 3},
 };
 constexpr std::int32_t kChoochooSounds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, cc::kShot};
-constexpr const char* kChoochooColours[] = {cc::kMessageText.key, cc::kMessageBackground.key, cc::kScoreText.key,
-                                            cc::kScoreBackground.key};
+constexpr const char* kChoochooColours[] = {cc::kMessageText.key, cc::kMessageBg.key, cc::kScoreText.key,
+                                            cc::kScoreBg.key};
 constexpr const char* kChoochooPairs[] = {cc::kMouthPlace.key,     cc::kEventPlaces[1].key, cc::kEventPlaces[2].key,
                                           cc::kEventPlaces[3].key, cc::kEventPlaces[4].key, cc::kEventPlaces[5].key,
                                           cc::kEventPlaces[6].key, cc::kEventPlaces[7].key, cc::kEventPlaces[8].key};
@@ -199,8 +200,8 @@ constexpr const char* kChoochooPairs[] = {cc::kMouthPlace.key,     cc::kEventPla
 const FolderRules kFolders[] = {
     {"intro", kIntroPictures, 0, {}, kIntroTexts, kIntroSounds, true, kIntroColours, {}, {}},
     {"title", kTitlePictures, 5, kTitlePlaces, {}, kTitleSounds, false, {}, kTitlePairs, kTitleButtons},
-    {"gotroll", kGotrollPictures, gotroll_layout::kFrames, kGotrollPlaces, kGotrollTexts, kGotrollSounds, false,
-     gotroll_layout::kColourKeys, {}, {}},
+    {"gotroll", kGotrollPictures, gotroll::kFrames, kGotrollPlaces, kGotrollTexts, kGotrollSounds, false,
+     kGotrollColours, {}, {}},
     {bm::kFolder, kBangmanPictures, bm::kFrameCount, kBangmanPlaces, kBangmanTexts, kBangmanSounds, false,
      kBangmanColours, kBangmanPairs, {}, kBangmanRepainted, bm::kWordFile, bm::kTileFile},
     {"choochoo", kChoochooPictures, cc::kLastFrame, kChoochooPlaces, kChoochooTexts, kChoochooSounds, false,

@@ -5,8 +5,9 @@
 #include <cstdint>
 
 #include "games/chase/chase_board.h"
+#include "games/common/game_look.h"
 
-namespace quobble::chase_layout {
+namespace quobble::chase {
 
 inline constexpr char kFolder[] = "chase";
 inline constexpr char kBoardPicture[] = "board.png";
@@ -21,13 +22,10 @@ inline constexpr std::int32_t kCoverFrame = 18;
 
 // A troll is drawn at its place and answers clicks on 31 x 33 pixels there; a
 // cover is drawn one pixel up and left of it.
-struct Place {
-    std::int32_t x, y;
-};
 inline constexpr std::int32_t kTrollWidth = 31;
 inline constexpr std::int32_t kTrollHeight = 33;
 // Reading order; the columns are not evenly spaced.
-inline constexpr Place kPlaces[kChasePlaces + 1] = {
+inline constexpr Point kPlaces[kChasePlaces + 1] = {
     {0, 0},                                          //
     {148, 20}, {188, 20}, {230, 20}, {268, 20},      // top row
     {148, 60}, {188, 60}, {230, 60}, {268, 60},      // middle row
@@ -39,8 +37,7 @@ inline constexpr std::int32_t kBoardLeft = 148, kBoardTop = 18, kBoardRight = 30
 // Mummy's mouth sprite: sprite 1 on channel 1, its top-left pixel here.
 inline constexpr std::int32_t kMouthSprite = 1;
 inline constexpr std::int32_t kMouthChannel = 1;
-inline constexpr std::int32_t kMouthX = 57;
-inline constexpr std::int32_t kMouthY = 45;
+inline constexpr Point kMouth = {57, 45};
 
 // Text rows: the message line is cleared on columns 2..37 (36 cells), the
 // score panel starts at column 2.
@@ -50,6 +47,13 @@ inline constexpr std::int32_t kScoreColumn = 2;
 inline constexpr std::int32_t kMummyScoreRow = 15;
 inline constexpr std::int32_t kChildScoreRow = 17;
 inline constexpr std::int32_t kGuessesRow = 19;
+
+// The [colors] keys and their defaults.
+inline constexpr ColourSetting kMessageText = {"message_text", 0xEEEEEE};
+inline constexpr ColourSetting kMessageBg = {"message_bg", 0x882200};
+inline constexpr ColourSetting kScoreText = {"score_text", 0xEEEEEE};
+inline constexpr ColourSetting kScoreBg = {"score_bg", 0x4466EE};
+inline constexpr ColourSetting kBoardColour = {"board", 0x004400};
 
 // Sounds of the game's [sounds] section.
 enum Sound : std::int32_t {
@@ -76,4 +80,4 @@ inline constexpr const char* kRemarks[] = {"rock", "rockin", "getting_good"};
 inline constexpr std::int32_t kIdleTicks = 500;
 inline constexpr std::int32_t kGuessesPerTurn = 3;
 
-}  // namespace quobble::chase_layout
+}  // namespace quobble::chase

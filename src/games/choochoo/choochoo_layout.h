@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "games/common/game_look.h"
+
 namespace quobble::choochoo {
 
 inline constexpr const char* kFolder = "choochoo";
@@ -18,7 +20,6 @@ inline constexpr std::int32_t kShoesMouth = 5;         // held still while she c
 inline constexpr std::int32_t kSightFrame = 12;
 inline constexpr std::int32_t kSightFiringFrame = 13;
 inline constexpr std::int32_t kLastFrame = 26;  // the figures end at 26 (see the event table)
-inline constexpr std::int32_t kTalkTicks = 5;   // each talking mouth shape
 
 // ---- sprites and the mouth's animation channel ------------------------------------------
 // Sprite 1 is shared by the figure or shoe of the current event and Mummy's
@@ -57,14 +58,10 @@ inline constexpr std::int32_t kHitsColumn = 10;
 inline constexpr std::int32_t kShoesColumn = 25;
 
 // ---- colours -------------------------------------------------------------------------------
-struct ColourKey {
-    const char* key;
-    std::uint32_t fallback;
-};
-inline constexpr ColourKey kMessageText{"message_text", 0x000000};
-inline constexpr ColourKey kMessageBackground{"message_bg", 0xEECC00};
-inline constexpr ColourKey kScoreText{"score_text", 0xEEEEEE};
-inline constexpr ColourKey kScoreBackground{"score_bg", 0x662200};
+inline constexpr ColourSetting kMessageText{"message_text", 0x000000};
+inline constexpr ColourSetting kMessageBg{"message_bg", 0xEECC00};
+inline constexpr ColourSetting kScoreText{"score_text", 0xEEEEEE};
+inline constexpr ColourSetting kScoreBg{"score_bg", 0x662200};
 
 // ---- settings --------------------------------------------------------------------------------
 struct NumberSetting {
@@ -74,19 +71,13 @@ struct NumberSetting {
 inline constexpr NumberSetting kSpeedSetting{"speed", 40};  // event steps per tick during play
 inline constexpr NumberSetting kLivesSetting{"lives", 10};  // hits that end the game
 
-// A place: the top-left corner of a sprite, read as a [settings] pair.
-struct PlaceSetting {
-    const char* key;
-    std::int32_t x;
-    std::int32_t y;
-};
-
-inline constexpr PlaceSetting kMouthPlace{"mouth", 12, 167};
+// The places: the top-left corner of a sprite, read as a [settings] pair.
+inline constexpr SettingPoint kMouthPlace{"mouth", 12, 167};
 
 // The places of events 1..8 (index 0 unused): the three who fire, the
 // friend who must not be shot, then the four places where shoes turn up.
 inline constexpr std::int32_t kEventCount = 8;
-inline constexpr PlaceSetting kEventPlaces[kEventCount + 1] = {
+inline constexpr SettingPoint kEventPlaces[kEventCount + 1] = {
     {nullptr, 0, 0},          //
     {"cowboy", 69, 32},       //
     {"terminator", 120, 37},  //
