@@ -34,8 +34,10 @@ void set_window_icon(Host& host, const std::uint32_t* pixels, std::int32_t width
 void present_frame(Host& host);  // the last composed frame into the letterbox, black margins
 void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y);
 
-// input.cpp: turns one SDL event into host input and key-queue entries.
+// input.cpp: turns one SDL event into host input and key-queue entries;
+// pump_events handles every event queued since the last pass.
 void handle_event(Host& host, const SDL_Event& event);
+void pump_events(Host& host);
 
 // audio_device.cpp: 44100 Hz 16-bit stereo, 512-frame buffers where the device
 // accepts them; 0 when there is no device.

@@ -25,7 +25,7 @@ void key_down(Host& host, const SDL_KeyboardEvent& event) {
     const SDL_Keycode key = event.keysym.sym;
     const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
     if (key == SDLK_ESCAPE) {
-        host.input.escape_held = true;
+        press_escape(host.input, true);
     } else if (key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && alt)) {
         set_fullscreen(host, !host.fullscreen);  // every key repeat toggles again
     } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
@@ -78,7 +78,7 @@ void handle_event(Host& host, const SDL_Event& event) {
             key_down(host, event.key);
             break;
         case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_ESCAPE) host.input.escape_held = false;
+            if (event.key.keysym.sym == SDLK_ESCAPE) press_escape(host.input, false);
             break;
         case SDL_TEXTINPUT:
             typed(host, event.text.text);
@@ -86,6 +86,11 @@ void handle_event(Host& host, const SDL_Event& event) {
         default:
             break;
     }
+}
+
+void pump_events(Host& host) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle_event(host, event);
 }
 
 }  // namespace quobble::host

@@ -51,7 +51,7 @@ void load_icon(Host& host) {
 
 // One tick with this tick's input; returns whether the game has ended.
 bool run_host_tick(Host& host) {
-    return run_tick(*host.engine, tick_input(host.input)) != TickOutcome::Running;
+    return run_tick(*host.engine, take_tick_input(host.input)) != TickOutcome::Running;
 }
 
 // Composes the frame; presents it only when it differs from the one shown.
@@ -68,8 +68,7 @@ void pacing_loop(Host& host) {
     Pacer pacer = start_pacer(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     std::vector<std::uint32_t> previous(kScreenPixels, 0xFF000000u);  // never equal to a composed frame
     for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle_event(host, event);
+        pump_events(host);
         if (host.closed) return;
         const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_host_tick(host); });
         if (pass.quit) return;

@@ -67,7 +67,7 @@ void pacing_loop(Host& host) {
     for (;;) {
         if (!pump_messages()) return;
         const PassResult pass = run_pass(pacer, read_counter(), [&] {
-            return run_tick(*host.engine, tick_input(host.input)) != TickOutcome::Running;
+            return run_tick(*host.engine, take_tick_input(host.input)) != TickOutcome::Running;
         });
         if (pass.quit) return;
         if (pass.ticks > 0) show_frame(host, shown);

@@ -62,11 +62,11 @@ bool handle(Host& host, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& res
             return true;
         }
         case WM_KEYDOWN:
-            if (wparam == VK_ESCAPE) host.input.escape_held = true;
+            if (wparam == VK_ESCAPE) press_escape(host.input, true);
             if (wparam == VK_F11) set_fullscreen(host, !host.fullscreen);  // every key repeat toggles again
             return wparam == VK_ESCAPE || wparam == VK_F11;
         case WM_KEYUP:
-            if (wparam == VK_ESCAPE) host.input.escape_held = false;
+            if (wparam == VK_ESCAPE) press_escape(host.input, false);
             return wparam == VK_ESCAPE;
         case WM_CHAR: type_character(host.engine->rt, static_cast<std::uint32_t>(wparam)); return true;
         case WM_SYSKEYDOWN:
