@@ -78,6 +78,7 @@ inline constexpr ColourSetting kMessageText = {"message_text", 0xEEEEEE};
 inline constexpr ColourSetting kMessageBg = {"message_bg", 0xEE0000};
 inline constexpr ColourSetting kWordText = {"word_text", 0xEEEEEE};
 inline constexpr ColourSetting kWordBg = {"word_bg", 0x000088};
+inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kWordText, kWordBg};
 
 // ---- timing ---------------------------------------------------------------------------------
 inline constexpr std::int32_t kIdleTicks = 700;  // fourteen seconds without a click

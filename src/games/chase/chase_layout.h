@@ -54,6 +54,7 @@ inline constexpr ColourSetting kMessageBg = {"message_bg", 0x882200};
 inline constexpr ColourSetting kScoreText = {"score_text", 0xEEEEEE};
 inline constexpr ColourSetting kScoreBg = {"score_bg", 0x4466EE};
 inline constexpr ColourSetting kBoardColour = {"board", 0x004400};
+inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kScoreText, kScoreBg, kBoardColour};
 
 // Sounds of the game's [sounds] section.
 enum Sound : std::int32_t {
@@ -72,10 +73,18 @@ enum Sound : std::int32_t {
     kUncover = 24,
     kSayFirstRemark = 25,  // 25..27
 };
-inline constexpr std::int32_t kLastSound = 27;
+inline constexpr std::int32_t kLastSound = 27;  // sounds 1..27 are all played
 
 // Mummy's remarks while she waits, said with sounds 25, 26 and 27.
 inline constexpr const char* kRemarks[] = {"rock", "rockin", "getting_good"};
+
+// The [text] keys of Mummy's other lines, shown on the message line, and of
+// the score panel's lines, printed from kScoreColumn.
+inline constexpr const char* kMessageKeys[] = {
+    "find_troll", "three_guesses", "can_you_find", "not_my_baby", "well_done", "find_another", "here_is",
+    "play_again", "used_up",       "mummy_wins",   "you_win",     "yes_no",
+};
+inline constexpr const char* kScoreKeys[] = {"score_mummy", "score_sweetie", "score_guesses"};
 
 inline constexpr std::int32_t kIdleTicks = 500;
 inline constexpr std::int32_t kGuessesPerTurn = 3;

@@ -52,11 +52,11 @@ void draw_score_panel(Choochoo& game) {
     set_text_color(rt, game.colors.score_text);
     set_text_background(rt, game.colors.score_bg);
     set_cursor(rt, 0, kScoreRow);
-    print_centered(rt, format_text(engine, "score", nullptr, ride.score));
+    print_centered(rt, format_text(engine, kScorePanel.key, nullptr, ride.score));
     set_cursor(rt, kHitsColumn, kCountsRow);
-    print_line(rt, format_text(engine, "hits", nullptr, ride.hits));
+    print_line(rt, format_text(engine, kHitsPanel.key, nullptr, ride.hits));
     set_cursor(rt, kShoesColumn, kCountsRow);
-    print_line(rt, format_text(engine, "shoes_count", nullptr, ride.shoes));
+    print_line(rt, format_text(engine, kShoesPanel.key, nullptr, ride.shoes));
 }
 
 // Where the sight is drawn: its middle on the mouse (the two queries give the
@@ -224,9 +224,9 @@ void sum_up(Choochoo& game) {
     wait_ticks(engine, 60);
     say_key(game.speaker, "count_shoes", kSayCountShoes);
     wait_ticks(engine, 60);
-    show_text(game, format_text(engine, "shot_n", nullptr, game.play.ride.shoes));
+    show_text(game, format_text(engine, kShoesShot.key, nullptr, game.play.ride.shoes));
     wait_ticks(engine, 80);
-    show_text(game, format_text(engine, "scored_n", nullptr, game.play.ride.score));
+    show_text(game, format_text(engine, kScored.key, nullptr, game.play.ride.score));
     wait_ticks(engine, 80);
     say_key(game.speaker, "not_bad", kSayNotBad);
     wait_ticks(engine, 50);

@@ -57,11 +57,26 @@ inline constexpr std::int32_t kCountsRow = 20;     // hits and shoes
 inline constexpr std::int32_t kHitsColumn = 10;
 inline constexpr std::int32_t kShoesColumn = 25;
 
+// ---- text keys ----------------------------------------------------------------------------
+// Mummy's lines on the message line.
+inline constexpr const char* kMessageKeys[] = {
+    "lost_shoes", "find_them", "shoot_men", "here_we_go", "shoes",   "dont_shoot",
+    "dead",       "count_shoes", "not_bad", "play_again", "yes_no",
+};
+// The summary's lines with a number, and the panel's: the score centred on
+// kScoreRow, hits from kHitsColumn and shoes from kShoesColumn on kCountsRow.
+inline constexpr NumberText kShoesShot{"shot_n", 3};
+inline constexpr NumberText kScored{"scored_n", 5};
+inline constexpr NumberText kScorePanel{"score", 5};
+inline constexpr NumberText kHitsPanel{"hits", 2};
+inline constexpr NumberText kShoesPanel{"shoes_count", 3};
+
 // ---- colours -------------------------------------------------------------------------------
 inline constexpr ColourSetting kMessageText{"message_text", 0x000000};
 inline constexpr ColourSetting kMessageBg{"message_bg", 0xEECC00};
 inline constexpr ColourSetting kScoreText{"score_text", 0xEEEEEE};
 inline constexpr ColourSetting kScoreBg{"score_bg", 0x662200};
+inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kScoreText, kScoreBg};
 
 // ---- settings --------------------------------------------------------------------------------
 struct NumberSetting {

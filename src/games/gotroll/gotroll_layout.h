@@ -73,7 +73,7 @@ enum Sound : std::int32_t {
     kSaySoGood = 33,
     kCardMoves = 34,
 };
-inline constexpr std::int32_t kSounds = 34;
+inline constexpr std::int32_t kSounds = 34;  // sounds 1..34 are all played
 
 inline constexpr std::int32_t kIdleTicks = 500;
 
@@ -83,6 +83,7 @@ inline constexpr ColourSetting kMessageBg = {"message_bg", 0x0000EE};
 inline constexpr ColourSetting kScoreText = {"score_text", 0x000000};
 inline constexpr ColourSetting kScoreBg = {"score_bg", 0x00EEEE};
 inline constexpr ColourSetting kTableColour = {"table", 0x006600};
+inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kScoreText, kScoreBg, kTableColour};
 
 // The [text] keys of Mummy's lines, shown on the message line.
 inline constexpr const char* kMessageKeys[] = {
