@@ -142,7 +142,7 @@ void idle_remark(Bangman& game) {
     }
     show_pointer(engine.rt);
     set_text_background(engine.rt, game.colors.word_bg);
-    engine.rt.screens.tick_counter = 0;
+    restart_idle_clock(engine.rt);
 }
 
 // "choose", then the wait for a letter tile (returned) or the right button (0).

@@ -111,7 +111,7 @@ void idle_remark(Chase& chase) {
     set_text_background(engine.rt, chase.colors.message_bg);
     set_cursor(engine.rt, 1, kMessageRow);
     print_line(engine.rt, blanks(kMessageWidth));
-    engine.rt.screens.tick_counter = 0;
+    restart_idle_clock(engine.rt);
     say_key_over(chase.speaker, kRemarks[r], kSayFirstRemark + r, 4);
     wait_ticks(engine, 20);
 }

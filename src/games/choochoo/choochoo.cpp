@@ -86,7 +86,7 @@ void read_settings(Choochoo& game) {
 // A fresh ride, its pause between events counted from now.
 void begin_ride(Choochoo& game) {
     start_ride(game.play.ride);
-    game.engine.rt.screens.tick_counter = 0;
+    restart_idle_clock(game.engine.rt);
 }
 
 // The train on the screen; then the colours, Mummy's mouth and the settings
@@ -204,10 +204,10 @@ RideEnd play_ride(Choochoo& game) {
         place_sight(game);
         if (over) return RideEnd::over;
         std::int32_t candidate = 0;
-        if (!ride.event.active && rt.screens.tick_counter >= kPauseTicks) candidate = random_upto(rt, 7) + 1;
-        if (mouse_buttons(rt) == 2) return RideEnd::quit;
+        if (!ride.event.active && idle_ticks(rt) >= kPauseTicks) candidate = random_upto(rt, 7) + 1;
+        if (right_alone(mouse_buttons(rt))) return RideEnd::quit;
         if (ride.event.active || (candidate != 0 && starts_new_event(ride, candidate))) {
-            rt.screens.tick_counter = 0;
+            restart_idle_clock(rt);
             if (!ride.event.active) begin_event(game, candidate);
             step_and_click(game);
         }

@@ -277,24 +277,24 @@ void idle_remark(Gotroll& game, std::int32_t r) {
     say_key(game.speaker, kRemarks[r].key, kRemarks[r].sound, kRemarks[r].ticks_per_char);
 }
 
+// The table reads the zone before the tick whose buttons count (see ClickWait).
+constexpr ClickWait kCardWait{kIdleTicks, true, true};
+constexpr ClickWait kPileWait{0, true, true};
+
 // Waits for a click on one of the child's cards (returns its slot) or for the
-// right button alone (returns 0). The remark is drawn on every pass and made
+// right button alone (kNoClick). The remark is drawn on every pass and made
 // when the child has been quiet for 500 ticks; clicks on the pile do nothing.
 std::int32_t wait_for_card(Gotroll& game) {
     Engine& engine = game.engine;
-    Runtime& rt = engine.rt;
-    for (;;) {
-        const std::int32_t zone = zone_at_mouse(rt);
-        const std::int32_t r = random_upto(rt, 2);
-        if (rt.screens.tick_counter == kIdleTicks) {
+    std::int32_t r = 0;
+    return wait_for_click(
+        engine, kCardWait, [](std::int32_t zone) { return zone >= 1 && zone <= kHandSlots; },
+        [&] { r = random_upto(engine.rt, 2); },
+        [&] {
             idle_remark(game, r);
             wait_ticks(engine, 20);
-            rt.screens.tick_counter = 0;
-        }
-        if (mouse_buttons(rt) == 2) return 0;
-        wait_tick(engine);
-        if (zone >= 1 && zone <= kHandSlots && mouse_buttons(rt) == 1) return zone;
-    }
+            restart_idle_clock(engine.rt);
+        });
 }
 
 Next child_asks_for(Gotroll& game, std::int32_t slot) {
@@ -325,9 +325,9 @@ Next child_turn(Gotroll& game) {
     wait_ticks(engine, 40);
     cards.ask_pointer += 1;
     show_pointer(engine.rt);
-    engine.rt.screens.tick_counter = 0;
+    restart_idle_clock(engine.rt);
     const std::int32_t slot = wait_for_card(game);
-    if (slot == 0) return Next::leave;
+    if (slot == kNoClick) return Next::leave;
     return child_asks_for(game, slot);
 }
 
@@ -360,14 +360,9 @@ Next child_draws(Gotroll& game) {
 
 // Waits for a click on the pile (the child draws) or the right button alone.
 Next wait_for_pile(Gotroll& game) {
-    Engine& engine = game.engine;
-    for (;;) {
-        const std::int32_t zone = zone_at_mouse(engine.rt);
-        wait_tick(engine);
-        const std::int32_t buttons = mouse_buttons(engine.rt);
-        if (buttons == 2) return Next::leave;
-        if (zone == kPileZone && buttons == 1) return child_draws(game);
-    }
+    const std::int32_t zone = wait_for_click(
+        game.engine, kPileWait, [](std::int32_t z) { return z == kPileZone; }, nothing_each_pass, no_remark);
+    return zone == kNoClick ? Next::leave : child_draws(game);
 }
 
 // ---- the end ---------------------------------------------------------------------------
