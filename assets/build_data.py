@@ -4,6 +4,8 @@
     python3 assets/build_data.py --out <data dir> --cache <cache dir>
 
 What it makes:
+  data/LICENSE                   the data's licence (CC BY 4.0) with its full text
+                                 from LICENSES/CC-BY-4.0.txt
   data/font.png                  from assets/font/font.txt
   data/pointer.png               from assets/pointer/pointer.txt
   data/<folder>/game.txt         assets/folders/<folder>/game.txt plus a [sounds]
@@ -61,6 +63,7 @@ from build_pointer import PointerError, build_pointer_png  # noqa: E402
 ART = os.path.join(ASSETS, "art")
 FOLDERS = os.path.join(ASSETS, "folders")
 SOUND_BUILDER = os.path.join(ASSETS, "sound", "build_sounds.py")
+CC_BY_TEXT = os.path.join(os.path.dirname(ASSETS), "LICENSES", "CC-BY-4.0.txt")
 # Part of every cache key: bump it when the way files are made changes.
 RECIPE_VERSION = "quobble-data-3"
 ALPHA_CUT = 128  # the game draws a pixel when its alpha is at least this
@@ -363,6 +366,29 @@ def build_sounds(folder, folder_path, out_dir, cache):
 
 # ---- the whole data folder ----------------------------------------------------
 
+DATA_LICENCE_NOTICE = """\
+The files of this folder, the pictures, sounds, voices, music, texts and font
+of the game Quobble, were made by the Quobble developers.
+
+Copyright (c) 2026 The Quobble developers <team@quobble.org>
+
+They are under the Creative Commons Attribution 4.0 International licence
+(CC BY 4.0, https://creativecommons.org/licenses/by/4.0/): you may share and
+adapt them for any purpose, even commercially, as long as you credit "The
+Quobble developers", link to the licence and say whether you made changes.
+The program itself is under the MIT licence (see the LICENSE file beside it
+or in its source). The licence's full text follows.
+
+-------------------------------------------------------------------------------
+
+"""
+
+
+def data_licence():
+    """The folder travels on its own (zip, package), so it carries its licence with it."""
+    return DATA_LICENCE_NOTICE.encode("utf-8") + read_bytes(CC_BY_TEXT)
+
+
 def build_folder(folder, out, letters, shared):
     folder_path = os.path.join(FOLDERS, folder)
     out.put(os.path.join(folder, "game.txt"), make_game_txt(folder_path))
@@ -389,6 +415,7 @@ def build(out_dir, cache, with_sounds=True):
     os.makedirs(out_dir, exist_ok=True)
     os.makedirs(cache, exist_ok=True)
     out = Output(out_dir, cache)
+    out.put("LICENSE", data_licence())
     font_source = read_bytes(os.path.join(ASSETS, "font", "font.txt"))
     code = tooling()
     out.cached("font.png", digest(b"font", font_source, code),

@@ -10,7 +10,7 @@ packages=(
   python3 librsvg2-bin sox libsox-fmt-all espeak-ng flite festival festvox-us-slt-hts
   openmpt123 libopenmpt-dev xvfb xauth xdotool imagemagick openbox wmctrl
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 zip
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev lintian
 )
 
 missing=()

@@ -46,12 +46,11 @@ for scenario in intro menu chase; do
   echo "-- $scenario: $(wc -l < "build-win/trace-$scenario-linux.txt") trace lines, identical"
 done
 
-echo "== Linux package: install rules, desktop entry, metainfo"
-stage=$(mktemp -d)
-DESTDIR="$stage" cmake --install build-test --prefix /usr >/dev/null
-desktop-file-validate "$stage"/usr/share/applications/*.desktop
-appstreamcli validate --no-net "$stage"/usr/share/metainfo/*.metainfo.xml
-rm -rf "$stage"
+echo "== web build: the wasm runner's traces against the native runner's, the page in headless Chromium"
+scripts/test_web.sh build-test
+
+echo "== Linux package: lintian, its files, the installed program started"
+scripts/check_package.sh build-test
 
 echo "== fuzz targets (short bounded runs)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \

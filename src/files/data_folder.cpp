@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "base/memory.h"
@@ -16,6 +17,9 @@ namespace {
 constexpr std::size_t kMaxFolderPathBytes = 4096;
 // Every relative character may take two bytes once encoded.
 constexpr std::size_t kFullPathBytes = kMaxFolderPathBytes + 2 * kMaxFullPathCharacters + 1;
+// A whole file is read with one stream read: every size within the cap must
+// fit a stream count, which is 32 bits wide on 32-bit targets (wasm32).
+static_assert(kMaxDataFileSize <= static_cast<std::uint64_t>(std::numeric_limits<std::streamsize>::max()));
 
 bool is_utf8_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
@@ -87,8 +91,9 @@ std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std
     if (!file) return nullptr;
     // One byte more than the file, zero-filled, so text files end in a NUL.
     auto* buffer = static_cast<std::uint8_t*>(alloc_zeroed(std::size_t{file_size} + 1));
+    const auto length = static_cast<std::streamsize>(file_size);  // fits: see kMaxDataFileSize above
     const bool read_whole =
-        buffer && (file_size == 0 || file.read(reinterpret_cast<char*>(buffer), file_size).gcount() == std::streamsize{file_size});
+        buffer && (length == 0 || file.read(reinterpret_cast<char*>(buffer), length).gcount() == length);
     if (!read_whole) {
         free_block(buffer);
         return nullptr;

@@ -25,7 +25,7 @@ const std::map<std::string, int> kFloors = {
     {"games/*", 4},                                                // one room per game
     {"program", 5},                                                // the game-state table
     {"platform", 6},                                               // fiber back ends, the seed
-    {"host", 7}, {"host_win32", 7},                                // the desktop programs
+    {"host", 7}, {"host_win32", 7}, {"host_web", 7},               // the desktop programs and the web page
 };
 
 std::string room_of(const std::string& path_in_src) {
@@ -98,11 +98,12 @@ TEST(Layering, NoIncludeRunsUpwardsOrSideways) {
 TEST(Layering, PlatformHeadersStayInThePlatformRooms) {
     // The portable core sees only the standard library.
     const std::vector<std::string> platform_headers = {"SDL", "windows.h", "unistd.h", "ucontext.h", "pthread.h",
-                                                       "sys/", "mmsystem.h"};
+                                                       "sys/", "mmsystem.h", "emscripten"};
     for (const Include& include : includes_under(kSrc)) {
         if (include.quoted) continue;
         const std::string room = room_of(include.file);
-        const bool platform_room = room == "platform" || room == "host" || room == "host_win32";
+        const bool platform_room =
+            room == "platform" || room == "host" || room == "host_win32" || room == "host_web";
         bool is_platform = false;
         for (const std::string& header : platform_headers) is_platform |= include.target.rfind(header, 0) == 0;
         if (is_platform) {
@@ -113,6 +114,10 @@ TEST(Layering, PlatformHeadersStayInThePlatformRooms) {
         }
         if (include.target == "windows.h") {
             EXPECT_EQ(room, "host_win32") << include.file << " includes windows.h";
+        }
+        // emscripten's headers: the web host, and the platform's back ends for it.
+        if (include.target.rfind("emscripten", 0) == 0 && room != "host_web") {
+            EXPECT_NE(include.file.find("_emscripten.cpp"), std::string::npos) << include.file << " includes emscripten";
         }
     }
 }

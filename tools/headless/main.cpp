@@ -176,4 +176,7 @@ int run_headless(int argc, char** argv) {
 
 }  // namespace quobble::headless
 
-int main(int argc, char** argv) { return quobble::headless::run_headless(argc, argv); }
+// Ends through exit() rather than by returning: built for node, main() is
+// unwound by the first switch into the game fiber, and whatever it returns
+// afterwards is lost; exit() takes the code along on every system.
+int main(int argc, char** argv) { std::exit(quobble::headless::run_headless(argc, argv)); }
