@@ -162,7 +162,7 @@ bool guess(Bangman& game, std::int32_t tile) {
     const TileBounds& bounds = game.play.tiles.tiles[tile];
     hide_pointer(rt);
     remove_zone(rt, tile);
-    copy_box(rt, kBlownUpScreen, bounds.x1, bounds.y1, bounds.x2, bounds.y2, kBoardScreen, bounds.x1, bounds.y1);
+    copy_box(rt, kBlownUpScreen, Box{bounds.x1, bounds.y1, bounds.x2, bounds.y2}, kBoardScreen, Point{bounds.x1, bounds.y1});
     const Guess found = guess_tile(game.play.puzzle, tile);
     const char letter[2] = {found.letter, '\0'};
     for (std::int32_t place = 1; place <= game.play.puzzle.letter_count; ++place) {
@@ -208,7 +208,7 @@ void blow_up(Bangman& game) {
     for (const Point& at : places.dynamite) draw_frame(rt, at.x, at.y, kExplosionFrame);
     wait_ticks(engine, 40);
     for (const Box& area : kBlownUpAreas) {
-        copy_box(rt, kBlownUpScreen, area.x1, area.y1, area.x2, area.y2, kBoardScreen, area.x1, area.y1);
+        copy_box(rt, kBlownUpScreen, area, kBoardScreen, Point{area.x1, area.y1});
     }
     wait_ticks(engine, 30);
     say_key(game.speaker, "hee_hee", kSayHeeHee);

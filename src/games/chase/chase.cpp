@@ -240,7 +240,7 @@ std::uint32_t run_chase(Engine& engine) {
         }
         if (play.mummy_score == 0 && play.child_score == 0) deal_board(play.board, engine);
         set_fill_color(engine.rt, chase.colors.board);
-        fill_box(engine.rt, kBoardLeft, kBoardTop, kBoardRight, kBoardBottom);
+        fill_box(engine.rt, kBoardBox);
         if (play_turn(chase) == TurnEnd::Quit) {
             fade_out_of_game(engine, 30);
             return kStateMenu;

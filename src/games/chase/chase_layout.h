@@ -32,7 +32,7 @@ inline constexpr Point kPlaces[kChasePlaces + 1] = {
     {148, 100}, {188, 100}, {230, 100}, {268, 100},  // bottom row
 };
 // The board's area, filled with the board colour before each turn's covers.
-inline constexpr std::int32_t kBoardLeft = 148, kBoardTop = 18, kBoardRight = 300, kBoardBottom = 150;
+inline constexpr Box kBoardBox = {148, 18, 300, 150};  // corners included
 
 // Mummy's mouth sprite: sprite 1 on channel 1, its top-left pixel here.
 inline constexpr std::int32_t kMouthSprite = 1;

@@ -59,7 +59,7 @@ Speaker make_speaker(Engine& engine) {
 
 void erase_box(Gotroll& game, Point at, std::int32_t width, std::int32_t height) {
     set_fill_color(game.engine.rt, game.colors.table);
-    fill_box(game.engine.rt, at.x, at.y, at.x + width - 1, at.y + height - 1);
+    fill_box(game.engine.rt, Box{at.x, at.y, at.x + width - 1, at.y + height - 1});
 }
 
 void erase_slot(Gotroll& game, std::int32_t slot) { erase_box(game, kSlots[slot], kCardWidth, kCardHeight); }
