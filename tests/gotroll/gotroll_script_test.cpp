@@ -32,12 +32,7 @@ protected:
     }
     GameDriver& driver() { return *driver_; }
     const GotrollCards* cards_or_null() const { return driver_->game_state<GotrollCards>(kStateGotroll); }
-    const GotrollCards& cards() const {
-        static const GotrollCards kNone;
-        const GotrollCards* running = cards_or_null();
-        if (running == nullptr) ADD_FAILURE() << "gotroll is not running";
-        return running != nullptr ? *running : kNone;
-    }
+    const GotrollCards& cards() const { return driver_->game_state_or_fail<GotrollCards>(kStateGotroll, "gotroll"); }
     // The running game's cards, for a test to set up a hand.
     GotrollCards& arrange() { return const_cast<GotrollCards&>(cards()); }
 

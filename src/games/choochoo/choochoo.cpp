@@ -169,22 +169,25 @@ void shoes_caught(Choochoo& game) {
 }
 
 // One step of the event on show, the click on it, and the pop it may cost.
-void step_and_click(Choochoo& game) {
+void play_step(Choochoo& game) {
     Engine& engine = game.engine;
     Runtime& rt = engine.rt;
     TrainRide& ride = game.play.ride;
-    const StepShow show = step_event(ride);
-    const Point& at = game.places[ride.event.number];
-    show_sprite(rt, kEventSprite, at.x, at.y, show.frame);
-    if (show.shot) play_sound(engine, kShot);
-    if (show.ended) hide_sprite(rt, kEventSprite);
-    switch (test_click(ride, mouse_buttons(rt), rt)) {
-        case Click::man_shot: man_shot(game); break;
-        case Click::dont_shoot: dont_shoot(game); break;
-        case Click::shoe_caught: shoes_caught(game); break;
-        case Click::nothing: break;
-    }
-    if (count_hit(ride)) draw_score_panel(game);
+    const auto show = [&](const StepShow& step) {
+        const Point& at = game.places[ride.event.number];
+        show_sprite(rt, kEventSprite, at.x, at.y, step.frame);
+        if (step.shot) play_sound(engine, kShot);
+        if (step.ended) hide_sprite(rt, kEventSprite);
+    };
+    const auto react = [&](Click click) {
+        switch (click) {
+            case Click::man_shot: man_shot(game); break;
+            case Click::dont_shoot: dont_shoot(game); break;
+            case Click::shoe_caught: shoes_caught(game); break;
+            case Click::nothing: break;
+        }
+    };
+    if (step_and_click(ride, mouse_buttons(rt), rt, show, react)) draw_score_panel(game);
 }
 
 // ---- the play loop --------------------------------------------------------------------------
@@ -209,7 +212,7 @@ RideEnd play_ride(Choochoo& game) {
         if (ride.event.active || (candidate != 0 && starts_new_event(ride, candidate))) {
             restart_idle_clock(rt);
             if (!ride.event.active) begin_event(game, candidate);
-            step_and_click(game);
+            play_step(game);
         }
     }
 }
