@@ -37,7 +37,7 @@ ChaseGame::ChaseGame(int win_score) {
     const auto chase = data_.path() / "chase";
     std::string game_txt = chase_game_txt(win_score) + "[sounds]\n";
     for (int n = 1; n <= chase::kLastSound; ++n) {
-        write_wav(chase / ("c" + std::to_string(n) + ".wav"), 22050, std::vector<std::int16_t>(100, 100));
+        write_wav(chase / numbered("c", n, ".wav"), 22050, std::vector<std::int16_t>(100, 100));
         game_txt += std::to_string(n) + " = c" + std::to_string(n) + ".wav\n";
     }
     write_file(chase / "game.txt", game_txt);
@@ -61,11 +61,7 @@ ChaseGame::ChaseGame(int win_score) {
 }
 
 const ChasePlay& ChaseGame::play() const {
-    const ChasePlay* play = driver_->game_state<ChasePlay>(kStateChase);
-    if (play) return *play;
-    static const ChasePlay kNotRunning;
-    ADD_FAILURE() << "chase is not running";
-    return kNotRunning;
+    return driver_->game_state_or_fail<ChasePlay>(kStateChase, "chase");
 }
 
 std::int64_t ChaseGame::guess_at(int place) {
