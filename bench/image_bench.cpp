@@ -2,9 +2,19 @@
 // in the same run:
 // - the game's pictures (every .png of the generated data folder, plus
 //   generated 320x200 pictures), as their zlib streams;
-// - 1 MiB of mixed data (text, runs, noise) compressed at the default level;
+// - 1 MiB and 4 MiB of mixed data (text, runs, noise) and 4 MiB of runs and
+//   short repeats, compressed at the default level;
 // - tiny streams with a dynamic block, where setting up a block dominates;
 // - a stream of many small blocks.
+// libdeflate runs twice: on the zlib stream (checking its Adler-32, which
+// ours does not) and on the bare deflate data inside it.
+//
+// For a table of ratios from one run, with the CPU time of the benchmark's
+// thread over interleaved rounds, run quobble_bench with
+//   --benchmark_filter='BM_Inflate|BM_DecodePng/size'
+//   --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+//   --benchmark_format=json
+// into a file, and give that file to bench/ratio_table.py.
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -45,6 +55,19 @@ std::int64_t system_libdeflate(const Bytes& in, std::uint8_t* out, std::size_t s
     return static_cast<std::int64_t>(written);
 }
 
+// The deflate data alone: the 2-byte zlib header and the 4-byte checksum
+// left out, so that libdeflate checks nothing ours does not.
+std::int64_t system_libdeflate_raw(const Bytes& in, std::uint8_t* out, std::size_t size) {
+    static libdeflate_decompressor* const decompressor = libdeflate_alloc_decompressor();
+    std::size_t written = 0;
+    if (in.size() < 6 ||
+        libdeflate_deflate_decompress(decompressor, in.data() + 2, in.size() - 6, out, size, &written) !=
+            LIBDEFLATE_SUCCESS) {
+        return -1;
+    }
+    return static_cast<std::int64_t>(written);
+}
+
 void run_streams(benchmark::State& state, const std::vector<Stream>& streams, Inflater inflate) {
     std::size_t largest = 0;
     std::size_t total = 0;
@@ -72,6 +95,12 @@ void BM_InflatePictures(benchmark::State& state, Inflater inflate) {
 void BM_InflateMixed1MiB(benchmark::State& state, Inflater inflate) {
     run_streams(state, {quobble::bench::mixed_stream()}, inflate);
 }
+void BM_InflateMixed4MiB(benchmark::State& state, Inflater inflate) {
+    run_streams(state, {quobble::bench::mixed_4mib_stream()}, inflate);
+}
+void BM_InflateRuns4MiB(benchmark::State& state, Inflater inflate) {
+    run_streams(state, {quobble::bench::runs_4mib_stream()}, inflate);
+}
 void BM_InflateTinyDynamic(benchmark::State& state, Inflater inflate) {
     run_streams(state, quobble::bench::tiny_dynamic_streams(), inflate);
 }
@@ -79,18 +108,19 @@ void BM_InflateManyBlocks(benchmark::State& state, Inflater inflate) {
     run_streams(state, {quobble::bench::many_block_stream()}, inflate);
 }
 
-BENCHMARK_CAPTURE(BM_InflatePictures, ours, ours);
-BENCHMARK_CAPTURE(BM_InflatePictures, zlib, system_zlib);
-BENCHMARK_CAPTURE(BM_InflatePictures, libdeflate, system_libdeflate);
-BENCHMARK_CAPTURE(BM_InflateMixed1MiB, ours, ours);
-BENCHMARK_CAPTURE(BM_InflateMixed1MiB, zlib, system_zlib);
-BENCHMARK_CAPTURE(BM_InflateMixed1MiB, libdeflate, system_libdeflate);
+// Every class against every peer.
+#define QUOBBLE_INFLATE_PEERS(class_benchmark)                            \
+    BENCHMARK_CAPTURE(class_benchmark, ours, ours);                       \
+    BENCHMARK_CAPTURE(class_benchmark, zlib, system_zlib);                \
+    BENCHMARK_CAPTURE(class_benchmark, libdeflate, system_libdeflate);    \
+    BENCHMARK_CAPTURE(class_benchmark, libdeflate_raw, system_libdeflate_raw)
+
+QUOBBLE_INFLATE_PEERS(BM_InflatePictures);
+QUOBBLE_INFLATE_PEERS(BM_InflateMixed1MiB);
+QUOBBLE_INFLATE_PEERS(BM_InflateMixed4MiB);
+QUOBBLE_INFLATE_PEERS(BM_InflateRuns4MiB);
+QUOBBLE_INFLATE_PEERS(BM_InflateTinyDynamic);
+QUOBBLE_INFLATE_PEERS(BM_InflateManyBlocks);
 BENCHMARK_CAPTURE(BM_InflateMixed1MiB, ours_bitwise, ours_bitwise);
-BENCHMARK_CAPTURE(BM_InflateTinyDynamic, ours, ours);
-BENCHMARK_CAPTURE(BM_InflateTinyDynamic, zlib, system_zlib);
-BENCHMARK_CAPTURE(BM_InflateTinyDynamic, libdeflate, system_libdeflate);
-BENCHMARK_CAPTURE(BM_InflateManyBlocks, ours, ours);
-BENCHMARK_CAPTURE(BM_InflateManyBlocks, zlib, system_zlib);
-BENCHMARK_CAPTURE(BM_InflateManyBlocks, libdeflate, system_libdeflate);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "../tests/image/deflate_writer.h"
+#include "../tests/image/png_files.h"
 #include "../tests/image/sample_data.h"
 
 namespace quobble::bench {
@@ -262,6 +263,51 @@ const Stream& many_block_stream() {
     // The smallest memory level makes zlib close a block every 128 symbols.
     static const Stream stream = compressed(test::mixed_bytes(1 << 18, 2), 9, 1);
     return stream;
+}
+
+const Stream& mixed_4mib_stream() {
+    static const Stream stream = compressed(test::mixed_bytes(4 << 20, 3), Z_DEFAULT_COMPRESSION, 8);
+    return stream;
+}
+
+const Stream& runs_4mib_stream() {
+    static const Stream stream = compressed(test::run_bytes(4 << 20, 4), Z_DEFAULT_COMPRESSION, 8);
+    return stream;
+}
+
+const Bytes& sized_picture(std::uint32_t side, int depth) {
+    static std::map<std::pair<std::uint32_t, int>, Bytes> made;
+    Bytes& file = made[{side, depth}];
+    if (!file.empty()) return file;
+    test::LibpngImage image;
+    image.width = side;
+    image.height = side;
+    image.depth = depth;
+    image.colour_type = 6;
+    image.samples.resize(std::size_t{side} * side * 4);
+    std::mt19937 random(side * 7 + static_cast<std::uint32_t>(depth));
+    const std::uint32_t top = depth == 16 ? 65535 : 255;
+    for (std::uint32_t y = 0; y < side; ++y) {
+        for (std::uint32_t x = 0; x < side; ++x) {
+            std::uint16_t* sample = &image.samples[(std::size_t{y} * side + x) * 4];
+            // Gradients over the whole picture, whatever its size, and a
+            // disc in the middle; then a little noise on every sample.
+            const std::uint32_t u = x * 256 / side;
+            const std::uint32_t v = y * 256 / side;
+            const bool disc = (u - 128) * (u - 128) + (v - 128) * (v - 128) < 3000;
+            const std::uint32_t base[4] = {disc ? 220u : u, disc ? 180u : v, (u + v) / 2, 255};
+            for (int c = 0; c < 4; ++c) {
+                std::uint32_t value = base[c] * top / 255;
+                if (c < 3) {
+                    const std::uint32_t noise = depth == 16 ? random() % 1024 : random() % 4;
+                    value = value + noise > top ? top : value + noise;
+                }
+                sample[c] = static_cast<std::uint16_t>(value);
+            }
+        }
+    }
+    file = test::write_with_libpng(image);
+    return file;
 }
 
 const std::vector<PictureSet>& picture_sets() {

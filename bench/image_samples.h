@@ -42,6 +42,17 @@ const std::vector<Stream>& tiny_dynamic_streams();
 // 256 KiB of mixed data in blocks of about a hundred symbols each.
 const Stream& many_block_stream();
 
+// 4 MiB of mixed data, and 4 MiB of runs and short repeats, at the default
+// level: long streams, where the decoding loop alone counts.
+const Stream& mixed_4mib_stream();
+const Stream& runs_4mib_stream();
+
+// A photograph-like RGBA picture of side x side pixels at 8 or 16 bits a
+// sample (smooth gradients with fine noise, the low bytes of 16-bit samples
+// noisy as a camera's are), written by libpng with its adaptive filters in
+// IDAT chunks of 8 KiB; made on first use.
+const Bytes& sized_picture(std::uint32_t side, int depth);
+
 // The game's pictures, generated pictures (among them a flat one), and
 // real-world files of every colour type: files shipped under /usr/share
 // with the system's packages, and pictures derived from the largest of them

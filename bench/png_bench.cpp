@@ -10,8 +10,9 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
 
-#include "base/memory.h"
 #include "image/png.h"
 #include "image_samples.h"
 
@@ -23,12 +24,9 @@ using quobble::bench::PictureSet;
 using Decoder = bool (*)(const Bytes&);
 
 bool ours(const Bytes& file) {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::uint32_t* pixels = quobble::decode_png(file.data(), file.size(), &width, &height);
-    benchmark::DoNotOptimize(pixels);
-    quobble::free_block(pixels);
-    return pixels != nullptr;
+    const quobble::PngDecode decoded = quobble::decode_png_file(file.data(), file.size());
+    benchmark::DoNotOptimize(decoded.pixels.get());
+    return static_cast<bool>(decoded.pixels);
 }
 
 bool with_libpng(const Bytes& file) {
@@ -82,10 +80,44 @@ void decode_set(benchmark::State& state, const PictureSet* set, Decoder decode) 
     state.counters["file_bytes"] = static_cast<double>(bytes);
 }
 
+// One picture of a given side and depth, made on the benchmark's first use
+// (outside the timed loop), so that listing or filtering costs nothing.
+void decode_sized(benchmark::State& state, std::uint32_t side, int depth, Decoder decode) {
+    const Bytes& file = quobble::bench::sized_picture(side, depth);
+    for (auto _ : state) {
+        if (!decode(file)) {
+            state.SkipWithError("decode failed");
+            return;
+        }
+    }
+    state.counters["pixels"] = static_cast<double>(side) * side;
+    state.counters["file_bytes"] = static_cast<double>(file.size());
+    state.counters["ns_per_pixel"] = benchmark::Counter(static_cast<double>(state.iterations()) * side * side,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+constexpr std::pair<const char*, Decoder> kDecoders[] = {
+    {"ours", ours}, {"libpng", with_libpng}, {"libspng", with_libspng}, {"stb_image", with_stb_image}};
+
+// BM_DecodePng/size/rgba<depth>_<side>/<decoder>: the per-pixel cost from
+// small to the largest picture the game takes.
+const bool registered_sizes = [] {
+    for (const int depth : {8, 16}) {
+        for (const std::uint32_t side : {64u, 512u, 2048u, 4096u}) {
+            for (const auto& [name, decoder] : kDecoders) {
+                const std::string label = "BM_DecodePng/size/rgba" + std::to_string(depth) + "_" +
+                                          std::to_string(side) + "/" + name;
+                benchmark::RegisterBenchmark(label.c_str(), decode_sized, side, depth, decoder)
+                    ->Unit(benchmark::kMicrosecond);
+            }
+        }
+    }
+    return true;
+}();
+
 // One benchmark per set and decoder, named BM_DecodePng/<set>/<decoder>.
 const bool registered = [] {
-    const std::pair<const char*, Decoder> decoders[] = {
-        {"ours", ours}, {"libpng", with_libpng}, {"libspng", with_libspng}, {"stb_image", with_stb_image}};
+    const auto& decoders = kDecoders;
     for (const PictureSet& set : quobble::bench::picture_sets()) {
         for (const auto& [name, decoder] : decoders) {
             benchmark::RegisterBenchmark(("BM_DecodePng/" + set.name + "/" + name).c_str(), decode_set, &set, decoder)

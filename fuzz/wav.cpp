@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/memory.h"
 #include "sound/mixer.h"
 #include "sound/wav.h"
 
@@ -35,9 +34,9 @@ void play_briefly(const quobble::SoundSlot& slot) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const quobble::WavDecode decoded = quobble::decode_wav_file(data, size);
-    if ((decoded.samples == nullptr) != (decoded.error != quobble::WavError::None)) std::abort();
+    if (static_cast<bool>(decoded.samples) != (decoded.error == quobble::WavError::None)) std::abort();
     if (std::getenv("QUOBBLE_FUZZ_PRINT")) std::fprintf(stderr, "wav: %s\n", quobble::wav_error_text(decoded.error));
-    std::int16_t* samples = decoded.samples;
+    const std::int16_t* samples = decoded.samples.get();
     if (!samples) return 0;
     const std::int32_t rate = decoded.rate;
     const std::int32_t count = decoded.count;
@@ -46,6 +45,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::int32_t i = 0; i < count; ++i) sum = sum + std::uint16_t(samples[i]);  // every sample lies in the block
     if (count == 0 && samples[0] != 0) std::abort();
     play_briefly(quobble::SoundSlot{rate, count, samples});
-    quobble::free_block(samples);
     return 0;
 }

@@ -1,28 +1,37 @@
 #!/usr/bin/env bash
-# CPU use of the desktop program idling at the menu, beside a plain loop that
-# waits 20 ms per tick in a window of the same size, both running at the same
-# time under Xvfb with a window manager. Three runs; each measures both over
-# the same 30 s. Usage:
+# CPU use of the desktop program idling at the menu and inside each game,
+# beside two yardsticks in windows of the same size: a plain loop that waits
+# 20 ms per pass, and a floor that blocks in SDL_WaitEvent and so uses nothing
+# while nothing happens. All run at the same time under Xvfb with a window
+# manager. Three runs; in each, every place is measured over the same seconds
+# for all three programs. Usage:
 #   scripts/idle_cpu.sh [PROGRAM]      (default build-test/quobble)
-# Prints one line per run and program: CPU time over wall time, in % of a core.
+# Settings: IDLE_RUNS (3), IDLE_SECONDS (30), IDLE_PLACES ("menu gotroll
+# bangman choochoo chase"), SDL_AUDIODRIVER (dummy: a device thread that
+# behaves like a real device's, as Xvfb has no sound card).
+# Prints one line per run and place: CPU time over wall time, in % of a core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$(realpath "${1:-${QUOBBLE:-build-test/quobble}}")
 runs=${IDLE_RUNS:-3}
 seconds=${IDLE_SECONDS:-30}
+places=${IDLE_PLACES:-menu gotroll bangman choochoo chase}
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-# The plain loop: an SDL window showing one still picture, events read and
-# one 20 ms wait per pass. Built here from the source below, since it is a
-# yardstick for the measurement, not part of the game.
-plain_loop() {
+# The yardsticks: an SDL window showing one still picture, built here from
+# the source below, since they measure the measurement, not the game. The
+# plain loop reads its events and waits 20 ms per pass; the floor blocks until
+# an event comes.
+yardsticks() {
   local dir=$1
-  cat >"$dir/plain_loop.c" <<'C'
+  cat >"$dir/yardstick.c" <<'C'
 #include <SDL.h>
+#include <string.h>
 int main(int argc, char** argv) {
-    (void)argc; (void)argv;
+    const int blocking = argc > 1 && strcmp(argv[1], "--block") == 0;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-    SDL_Window* window = SDL_CreateWindow("Plain loop", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 600,
-                                          SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow(blocking ? "Blocking floor" : "Plain loop", SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, 960, 600, SDL_WINDOW_RESIZABLE);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 320, 200);
     static Uint32 pixels[320 * 200];
@@ -30,6 +39,7 @@ int main(int argc, char** argv) {
     SDL_UpdateTexture(texture, NULL, pixels, 320 * 4);
     for (;;) {
         SDL_Event event;
+        if (blocking && !SDL_WaitEvent(NULL)) return 1;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT) return 0;
             if (event.type == SDL_WINDOWEVENT) {
@@ -38,51 +48,96 @@ int main(int argc, char** argv) {
                 SDL_RenderPresent(renderer);
             }
         }
-        SDL_Delay(20);
+        if (!blocking) SDL_Delay(20);
     }
 }
 C
-  cc -O2 -o "$dir/plain_loop" "$dir/plain_loop.c" $(sdl2-config --cflags --libs)
+  cc -O2 -o "$dir/yardstick" "$dir/yardstick.c" $(sdl2-config --cflags --libs)
 }
 
-# CPU time (user + system) of a process, in clock ticks.
+# CPU time (user + system, all threads) of a process, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Where each menu button is, in 320x200 picture coordinates (its centre).
+button_at() {
+  case $1 in
+    gotroll) echo "62 148" ;;
+    bangman) echo "265 148" ;;
+    choochoo) echo "165 167" ;;
+    chase) echo "165 183" ;;
+  esac
+}
+
+# A click at picture coordinates, held for a tenth of a second so that a tick
+# sees the button down.
+click_at() {
+  local window=$1 x=$2 y=$3
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --window "$window" $((x * WIDTH / 320)) $((y * HEIGHT / 200))
+  xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+}
+
+# Starts the program and brings it to `place`: past the intro to the menu,
+# then into a game by its button. The pointer then rests in a corner.
+reach() {
+  local place=$1 window=
+  for _ in $(seq 1 60); do
+    window=$(xdotool search --onlyvisible --name '^Quobble$' 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    sleep 0.5
+  done
+  sleep 3
+  xdotool key space; sleep 1; xdotool key space; sleep 10   # the menu's greeting
+  if [ "$place" != menu ]; then
+    click_at "$window" $(button_at "$place")
+    sleep 12   # the announcement and the game's opening
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  xdotool mousemove --window "$window" $((WIDTH - 5)) 5
+  sleep 2
+}
 
 session() {
   local dir; dir=$(mktemp -d)
-  plain_loop "$dir"
+  yardsticks "$dir"
   openbox >/dev/null 2>&1 &
   local wm=$!
   sleep 1
+  "$dir/yardstick" &
+  local plain=$!
+  "$dir/yardstick" --block &
+  local floor=$!
   local hz; hz=$(getconf CLK_TCK)
   for run in $(seq 1 "$runs"); do
-    "$program" >/dev/null 2>"$dir/stderr.txt" &
-    local game=$!
-    sleep 3
-    # Past the intro to the menu.
-    xdotool key space; sleep 1; xdotool key space; sleep 12
-    "$dir/plain_loop" &
-    local plain=$!
-    sleep 3
-    local game_before plain_before start end
-    game_before=$(cpu_ticks "$game"); plain_before=$(cpu_ticks "$plain"); start=$(date +%s.%N)
-    sleep "$seconds"
-    local game_after plain_after
-    game_after=$(cpu_ticks "$game"); plain_after=$(cpu_ticks "$plain"); end=$(date +%s.%N)
-    awk -v run="$run" -v g=$((game_after - game_before)) -v p=$((plain_after - plain_before)) -v hz="$hz" \
-        -v wall="$(echo "$end - $start" | bc)" 'BEGIN {
-          printf "run %d  quobble at the menu: %.2f %% of a core   plain 20 ms loop: %.2f %% of a core   (%.1f s)\n",
-                 run, 100 * g / hz / wall, 100 * p / hz / wall, wall }'
-    kill "$plain" "$game" 2>/dev/null || true
-    wait "$plain" "$game" 2>/dev/null || true
+    for place in $places; do
+      "$program" >/dev/null 2>"$dir/stderr.txt" &
+      local game=$!
+      reach "$place"
+      local game_before plain_before floor_before start end
+      game_before=$(cpu_ticks "$game"); plain_before=$(cpu_ticks "$plain"); floor_before=$(cpu_ticks "$floor")
+      start=$(date +%s.%N)
+      sleep "$seconds"
+      local game_after plain_after floor_after
+      game_after=$(cpu_ticks "$game"); plain_after=$(cpu_ticks "$plain"); floor_after=$(cpu_ticks "$floor")
+      end=$(date +%s.%N)
+      awk -v run="$run" -v place="$place" -v g=$((game_after - game_before)) -v p=$((plain_after - plain_before)) \
+          -v f=$((floor_after - floor_before)) -v hz="$hz" -v wall="$(echo "$end - $start" | bc)" 'BEGIN {
+            printf "run %d  quobble %-9s %5.2f %%   plain 20 ms loop %5.2f %%   blocking floor %5.2f %%   (of a core, %.1f s)\n",
+                   run, place ":", 100 * g / hz / wall, 100 * p / hz / wall, 100 * f / hz / wall, wall }'
+      kill "$game" 2>/dev/null || true
+      wait "$game" 2>/dev/null || true
+    done
   done
-  kill "$wm" 2>/dev/null || true
+  kill "$plain" "$floor" "$wm" 2>/dev/null || true
+  wait "$plain" "$floor" 2>/dev/null || true
   rm -rf "$dir"
 }
 
 if [ "${QUOBBLE_INSIDE_XVFB:-}" = 1 ]; then
   session
 else
-  QUOBBLE_INSIDE_XVFB=1 IDLE_RUNS="$runs" IDLE_SECONDS="$seconds" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program"
+  # Other sessions on the machine may run Xvfb too: the display number is
+  # drawn at random, and -a moves on from it to a free one.
+  QUOBBLE_INSIDE_XVFB=1 IDLE_RUNS="$runs" IDLE_SECONDS="$seconds" IDLE_PLACES="$places" \
+    xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x1024x24" "$0" "$program"
 fi

@@ -16,7 +16,8 @@ CELL = 8
 INK = (255, 255, 255, 255)
 PAPER = (0, 0, 0, 0)
 # Every character a game text can hold after UTF-8 conversion must have a face.
-REQUIRED = list(range(32, 127)) + list(range(160, 256))
+# So must the answer pictures (128 to 131) that the play-again lines show.
+REQUIRED = list(range(32, 127)) + list(range(128, 132)) + list(range(160, 256))
 
 
 class FontError(Exception):

@@ -22,11 +22,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import effects  # noqa: E402
+import loudness  # noqa: E402
 import modwriter  # noqa: E402
 import troll_voice  # noqa: E402
 import voice  # noqa: E402
 from sound_list import SoundListError, parse_sound_list, text_section  # noqa: E402
-from wavfile import wav_bytes  # noqa: E402
+from wavfile import read_mono16, wav_bytes  # noqa: E402
 
 MUSIC_DIR = os.path.join(HERE, "music")
 # The code each kind of file depends on: a change to any of it remakes those files.
@@ -35,7 +36,11 @@ RECIPE_CODE = {
     "troll": ["troll_voice.py", "voice.py", "wavfile.py"],
     "sfx": ["effects.py", "synth.py", "wavfile.py"],
     "module": ["modwriter.py", "instruments.py", "synth.py"],
+    # a voice line or effect as made above, brought to its loudness
+    "level": ["loudness.py", "wavfile.py"],
 }
+# What is levelled, and how: every voice to one loudness, effects no louder.
+LEVELLING = {"voice": loudness.level_voice, "troll": loudness.level_voice, "sfx": loudness.level_effect}
 
 
 def _digest_files(paths):
@@ -119,11 +124,34 @@ def plan(entries, src):
     return planned
 
 
+def made_path(cache_dir, kind, key):
+    return os.path.join(cache_dir, key + (".mod" if kind == "module" else ".wav"))
+
+
+def finished_path(cache_dir, kind, key):
+    """Where the file that goes into the data folder is cached: a levelled
+    sound under a key of its own, made from the made file's key."""
+    if kind not in LEVELLING:
+        return made_path(cache_dir, kind, key)
+    return made_path(cache_dir, kind, cache_key("level", f"{kind}\0{key}"))
+
+
+def level_missing(planned, cache_dir):
+    """Levels every made voice line and effect that has no levelled file yet."""
+    for _, kind, _, key in planned:
+        target = finished_path(cache_dir, kind, key)
+        if kind not in LEVELLING or os.path.exists(target):
+            continue
+        rate, samples = read_mono16(made_path(cache_dir, kind, key))
+        _write_atomically(target, wav_bytes(LEVELLING[kind](samples, rate), rate))
+
+
 def make_missing(planned, cache_dir):
-    """Makes every planned file that is not in the cache yet; returns how many."""
+    """Makes every planned file that is not in the cache yet, then levels the
+    sounds; returns how many files were made (levelling not counted)."""
     missing = {}
     for _, kind, what, key in planned:
-        path = os.path.join(cache_dir, key + (".mod" if kind == "module" else ".wav"))
+        path = made_path(cache_dir, kind, key)
         if not os.path.exists(path):
             missing[path] = (kind, what)
     voice_jobs = []
@@ -141,6 +169,7 @@ def make_missing(planned, cache_dir):
     troll_voice.make_troll_lines(troll_jobs)
     for _, part in voice_jobs + troll_jobs:
         os.replace(part, part[:-len(".part.wav")])
+    level_missing(planned, cache_dir)
     return len(missing)
 
 
@@ -167,8 +196,7 @@ def main(argv=None):
         return 1
     changed = 0
     for entry, kind, _, key in planned:
-        cached = os.path.join(cache_dir, key + (".mod" if kind == "module" else ".wav"))
-        changed += _install(cached, os.path.join(args.out, entry.file))
+        changed += _install(finished_path(cache_dir, kind, key), os.path.join(args.out, entry.file))
     folder = os.path.basename(os.path.normpath(args.src))
     print(f"sounds of {folder}: {len(planned)} files, {made} made, {changed} updated")
     return 0

@@ -102,12 +102,13 @@ void load_sounds(Engine& engine) {
         std::uint32_t size = 0;
         std::uint8_t* file = read_game_file(engine, entry.value, &size);
         if (!file) continue;
-        const WavDecode decoded = decode_wav_file(file, size, budget_left(engine.assets));
+        WavDecode decoded = decode_wav_file(file, size, budget_left(engine.assets));
         free_block(file);
         if (!decoded.samples) continue;
         // A slot named twice keeps the later sound; the earlier one goes at
         // once, so that a folder repeating one large sound cannot pile them up.
-        replace_sound(engine.assets, number, SoundSlot{decoded.rate, decoded.count, decoded.samples});
+        // From here on the game's free list owns the samples.
+        replace_sound(engine.assets, number, SoundSlot{decoded.rate, decoded.count, decoded.samples.release()});
     }
 }
 

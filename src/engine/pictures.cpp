@@ -22,7 +22,7 @@ std::uint32_t* load_picture_within(Engine& engine, const char* folder, const cha
         if (must_exist) fatal_missing_file(engine, folder, file, kMissingFileMessage);
         return nullptr;
     }
-    const PngDecode decoded = decode_png_file(bytes, size, budget);
+    PngDecode decoded = decode_png_file(bytes, size, budget);
     free_block(bytes);
     if (!decoded.pixels) {
         if (must_exist) fatal_missing_file(engine, folder, file, kBadPictureMessage);
@@ -30,7 +30,7 @@ std::uint32_t* load_picture_within(Engine& engine, const char* folder, const cha
     }
     if (width) *width = decoded.width;
     if (height) *height = decoded.height;
-    return decoded.pixels;
+    return decoded.pixels.release();  // the caller registers it with the game's free list, or keeps it
 }
 
 }  // namespace

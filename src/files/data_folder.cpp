@@ -89,8 +89,9 @@ std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std
 
     std::ifstream file(path, std::ios::binary);
     if (!file) return nullptr;
-    // One byte more than the file, zero-filled, so text files end in a NUL.
-    auto* buffer = static_cast<std::uint8_t*>(alloc_zeroed(std::size_t{file_size} + 1));
+    // One byte more than the file, a NUL, so text files end in one. The read
+    // fills the rest, so nothing else is zeroed first.
+    auto* buffer = static_cast<std::uint8_t*>(alloc_unfilled(std::size_t{file_size} + 1));
     const auto length = static_cast<std::streamsize>(file_size);  // fits: see kMaxDataFileSize above
     const bool read_whole =
         buffer && (length == 0 || file.read(reinterpret_cast<char*>(buffer), length).gcount() == length);
@@ -98,6 +99,7 @@ std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std
         free_block(buffer);
         return nullptr;
     }
+    buffer[file_size] = 0;
     *size = file_size;
     return buffer;
 }

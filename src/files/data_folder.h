@@ -25,7 +25,7 @@ std::string locate_data_folder(const std::string& program_folder);
 
 // Reads data/<relative> whole. `relative` uses '/' (or '\') as separator and
 // one byte per Latin-1 character. Returns a buffer of size + 1 bytes (the last
-// one NUL) allocated with alloc_zeroed and stores the size; null on any
+// one NUL) allocated with alloc_unfilled and stores the size; null on any
 // failure (missing, unreadable, above 64 MiB), with the size untouched.
 std::uint8_t* read_data_file(const DataFolder& folder, const char* relative, std::uint32_t* size);
 

@@ -33,6 +33,12 @@ SDL_AudioDeviceID open_audio(Audio& audio) {
     return device;
 }
 
+void gate_audio(Host& host) {
+    if (host.audio_device == 0) return;
+    const GateChange change = update_audio_gate(host.audio_gate, audio_sounding(host.engine->audio));
+    if (change != GateChange::None) SDL_PauseAudioDevice(host.audio_device, change == GateChange::Pause ? 1 : 0);
+}
+
 void close_audio(SDL_AudioDeviceID device) {
     if (device != 0) SDL_CloseAudioDevice(device);
 }

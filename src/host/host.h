@@ -11,6 +11,7 @@
 #include "runtime/display.h"
 #include "engine/engine.h"
 #include "engine/host_input.h"
+#include "sound/audio_gate.h"
 
 namespace quobble::host {
 
@@ -20,6 +21,7 @@ struct Host {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_AudioDeviceID audio_device = 0;  // 0: no device, the game runs silent
+    AudioGate audio_gate;                // the device rests while nothing sounds
     Letterbox letterbox;
     HostInput input;
     bool fullscreen = false;
@@ -43,5 +45,8 @@ void pump_events(Host& host);
 // accepts them; 0 when there is no device.
 SDL_AudioDeviceID open_audio(Audio& audio);
 void close_audio(SDL_AudioDeviceID device);
+// After a tick: pauses the device once nothing has sounded for a while, and
+// resumes it in the tick that starts a sound or the music.
+void gate_audio(Host& host);
 
 }  // namespace quobble::host

@@ -72,6 +72,7 @@ void pacing_loop(Host& host) {
         if (host.closed) return;
         const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_host_tick(host); });
         if (pass.quit) return;
+        if (pass.ticks > 0) gate_audio(host);
         if (pass.ticks > 0 && take_display_change(host.engine->rt)) show_frame(host, previous);
         // One sleep until the next tick is due, waking early on input: the
         // event wait blocks on the window system's connection, so an idle

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/host_input.h"
 #include "runtime/display.h"
+#include "sound/audio_gate.h"
 
 namespace quobble::win32 {
 
@@ -28,6 +29,7 @@ struct WaveOut {
     HANDLE thread = nullptr;
     std::atomic<bool> stop{false};
     Audio* audio = nullptr;
+    AudioGate gate;  // paused, the device holds its queue and the thread waits
     WAVEHDR headers[kAudioBuffers] = {};
     std::int16_t samples[kAudioBuffers][kAudioBufferFrames * 2] = {};
 };
@@ -55,6 +57,10 @@ LRESULT CALLBACK window_procedure(HWND window, UINT message, WPARAM wparam, LPAR
 // wave_out.cpp: 44100 Hz 16-bit stereo; without a device nothing is started.
 void open_wave_out(WaveOut& out, Audio& audio);
 void close_wave_out(WaveOut& out);
+// After a tick: pauses the device once nothing has sounded for a while (its
+// queued buffers, silent by then, wait where they are), and restarts it in the
+// tick that starts a sound or the music.
+void gate_wave_out(WaveOut& out);
 
 // message_box.cpp: the message, one Latin-1 character per byte, in a modal
 // error box titled "Quobble" (and on standard error, for logs and tests).

@@ -14,6 +14,7 @@
 #include "program/game_scripts.h"
 #include "runtime/compose.h"
 #include "runtime/pacing.h"
+#include "runtime/runtime.h"
 
 namespace quobble::win32 {
 
@@ -50,8 +51,9 @@ bool pump_messages() {
     return true;
 }
 
-// Composes the frame and shows it when it differs from the one on screen,
-// so an idle picture costs almost nothing.
+// Composes the frame and shows it when it differs from the one on screen.
+// Called only when the runtime marked something shown as changed, so a still
+// screen costs nothing at all.
 void show_frame(Host& host, std::vector<std::uint32_t>& shown) {
     compose_frame(host.engine->rt, host.frame.data());
     if (std::memcmp(shown.data(), host.frame.data(), host.frame.size() * sizeof host.frame[0]) == 0) return;
@@ -70,7 +72,8 @@ void pacing_loop(Host& host) {
             return run_tick(*host.engine, take_tick_input(host.input)) != TickOutcome::Running;
         });
         if (pass.quit) return;
-        if (pass.ticks > 0) show_frame(host, shown);
+        if (pass.ticks > 0) gate_wave_out(*host.audio);
+        if (pass.ticks > 0 && take_display_change(host.engine->rt)) show_frame(host, shown);
         // Sleep until the next tick, one millisecond short of it, waking at once on input.
         const std::uint32_t wait_ms = sleep_before_next(pacer, read_counter());
         if (wait_ms > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, wait_ms, QS_ALLINPUT);

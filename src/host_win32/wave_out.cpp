@@ -57,6 +57,15 @@ void open_wave_out(WaveOut& out, Audio& audio) {
     if (out.thread) SetThreadPriority(out.thread, THREAD_PRIORITY_ABOVE_NORMAL);
 }
 
+void gate_wave_out(WaveOut& out) {
+    if (!out.device) return;
+    switch (update_audio_gate(out.gate, audio_sounding(*out.audio))) {
+        case GateChange::Pause: waveOutPause(out.device); break;
+        case GateChange::Resume: waveOutRestart(out.device); break;
+        case GateChange::None: break;
+    }
+}
+
 // Stops the thread within one wait and hands the buffers back to us.
 void close_wave_out(WaveOut& out) {
     out.stop.store(true);

@@ -49,17 +49,27 @@ inline std::uint32_t read_bits(BitReader& reader, unsigned n) {
     return value;
 }
 
-// Tops the buffer up to at least 56 bits with one 8-byte load. Only for the
-// fast path: the caller has checked that 8 input bytes remain. Bits above
-// `count` may already hold the following input; OR-ing the same bits again
-// leaves them as they are.
+// What one refill_fast costs and gives: it loads a whole word of input,
+// moves on by at most 7 bytes (the whole bytes that fitted), and leaves at
+// least 56 bits in the buffer. The fast decoder's budgets are built on these.
+inline constexpr std::size_t kRefillLoadBytes = sizeof(std::uint64_t);
+inline constexpr std::size_t kRefillMaxAdvance = kRefillLoadBytes - 1;
+inline constexpr unsigned kBitsAfterRefill = 8 * kRefillMaxAdvance;
+// `count |= kBitsAfterRefill` adds exactly the whole bytes taken only while
+// it sets bits 3-5 of the count: the trick holds for a 64-bit buffer alone.
+static_assert(kBitsAfterRefill == 0x38 && sizeof(BitReader::buffer) == 8, "refill_fast's arithmetic is for 64 bits");
+
+// Tops the buffer up to at least kBitsAfterRefill bits with one word load.
+// Only for the fast path: the caller has checked that kRefillLoadBytes input
+// bytes remain. Bits above `count` may already hold the following input;
+// OR-ing the same bits again leaves them as they are.
 inline void refill_fast(BitReader& reader) {
     std::uint64_t word = 0;
     std::memcpy(&word, reader.next, sizeof word);
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     reader.buffer |= word << reader.count;
     reader.next += (63 - reader.count) >> 3;
-    reader.count |= 56;
+    reader.count |= kBitsAfterRefill;
 }
 
 // Tops the buffer up to at least 56 bits, or to all that is left of the input

@@ -5,11 +5,6 @@
 namespace quobble {
 namespace {
 
-bool refuse(InflateState& state, InflateError error) {
-    fail(state, error);
-    return false;
-}
-
 // Symbols of the code-length alphabet above 15 repeat a length.
 constexpr int kRepeatPrevious = 16;  // the previous length 3-6 times (2 extra bits)
 constexpr int kRepeatZeroShort = 17; // zero 3-10 times (3 extra bits)
@@ -86,23 +81,30 @@ InflateError read_both_code_lengths(BitReader& reader, const std::uint8_t* lengt
 
 }  // namespace
 
-bool copy_stored_block(InflateState& state) {
+bool start_stored_block(InflateState& state, std::size_t& length) {
     // LEN and NLEN start at the next byte boundary.
     BitReader& reader = state.reader;
     align_to_byte(reader);
     if (bytes_left(reader) < 4) return refuse(state, InflateError::InputEnded);
-    const unsigned length = reader.next[0] | (reader.next[1] << 8);
+    const unsigned stored = reader.next[0] | (reader.next[1] << 8);
     const unsigned ones_complement = reader.next[2] | (reader.next[3] << 8);
     reader.next += 4;
-    if (length != (~ones_complement & 0xFFFFu)) return refuse(state, InflateError::StoredLengthMismatch);
-    if (bytes_left(reader) < length) return refuse(state, InflateError::InputEnded);
-    if (state.capacity - state.written < length) return refuse(state, InflateError::OutputFull);
+    if (stored != (~ones_complement & 0xFFFFu)) return refuse(state, InflateError::StoredLengthMismatch);
+    if (bytes_left(reader) < stored) return refuse(state, InflateError::InputEnded);
+    length = stored;
+    return true;
+}
+
+std::size_t copy_stored_bytes(InflateState& state, std::size_t left) {
+    BitReader& reader = state.reader;
+    const std::size_t room = state.capacity - state.written;
+    const std::size_t now = left < room ? left : room;
     // An empty block may come with no output buffer at all; memcpy must not
     // see a null pointer even for zero bytes.
-    if (length > 0) std::memcpy(state.output + state.written, reader.next, length);
-    reader.next += length;
-    state.written += length;
-    return true;
+    if (now > 0) std::memcpy(state.output + state.written, reader.next, now);
+    reader.next += now;
+    state.written += now;
+    return now;
 }
 
 InflateError read_dynamic_codes(BitReader& reader, BlockCodes& codes, LengthReading reading) {

@@ -6,9 +6,14 @@
 
 namespace quobble {
 
-// Copies a stored block into the output. False, with the error recorded,
-// when its lengths disagree or the input or the output is too short.
-bool copy_stored_block(InflateState& state);
+// Reads a stored block's LEN and NLEN into `length`. False, with the error
+// recorded, when they disagree or the input holds fewer than LEN bytes after
+// them.
+bool start_stored_block(InflateState& state, std::size_t& length);
+
+// Copies up to `left` bytes of a started stored block, as many as the output
+// has room for, and returns how many it copied.
+std::size_t copy_stored_bytes(InflateState& state, std::size_t left);
 
 // How the code lengths of a dynamic block are read: through a lookup table
 // of the code-length code, or a bit at a time (the plain form, kept for the

@@ -23,8 +23,20 @@ struct HuffmanTable {
 // one with no symbols at all), the code space left over (> 0) for an
 // incomplete code, and a negative number for an over-subscribed one.
 constexpr int build_huffman_table(HuffmanTable& table, const std::uint8_t* lengths, int symbols) {
-    for (auto& count : table.count) count = 0;
-    for (int s = 0; s < symbols; ++s) ++table.count[lengths[s]];
+    // Counted four ways, one symbol in four each: consecutive symbols often
+    // share a length, and one array would make each increment wait for the
+    // store of the one before.
+    constexpr int kWays = 4;
+    int counts[kWays][kMaxCodeBits + 1] = {};
+    int s = 0;
+    for (; s + kWays <= symbols; s += kWays) {
+        for (int way = 0; way < kWays; ++way) ++counts[way][lengths[s + way]];
+    }
+    for (; s < symbols; ++s) ++counts[0][lengths[s]];
+    for (int length = 0; length <= kMaxCodeBits; ++length) {
+        table.count[length] = static_cast<std::int16_t>(counts[0][length] + counts[1][length] + counts[2][length] +
+                                                        counts[3][length]);
+    }
     if (table.count[0] == symbols) return 0;
 
     // Each length doubles the code space; the codes of that length use up
@@ -37,8 +49,8 @@ constexpr int build_huffman_table(HuffmanTable& table, const std::uint8_t* lengt
 
     int offset[kMaxCodeBits + 1] = {};
     for (int length = 1; length < kMaxCodeBits; ++length) offset[length + 1] = offset[length] + table.count[length];
-    for (int s = 0; s < symbols; ++s) {
-        if (lengths[s] != 0) table.symbol[offset[lengths[s]]++] = static_cast<std::int16_t>(s);
+    for (int symbol = 0; symbol < symbols; ++symbol) {
+        if (lengths[symbol] != 0) table.symbol[offset[lengths[symbol]]++] = static_cast<std::int16_t>(symbol);
     }
     return left;
 }

@@ -1,7 +1,10 @@
 #include "image/inflate.h"
 
+#include <cstring>
+
 #include "image/deflate_blocks.h"
 #include "image/inflate_codes.h"
+#include "image/inflate_stream.h"
 
 namespace quobble {
 namespace {
@@ -32,50 +35,164 @@ bool valid_zlib_header(const std::uint8_t* input, std::size_t length) {
     return ((input[0] << 8) | input[1]) % 31 == 0;
 }
 
-int decode_block(InflateState& state, const BlockCodes& codes, bool with_lookups) {
-    if (with_lookups) return inflate_codes_fast(state, codes);
-    return inflate_codes(state, codes.literals, codes.distances);
-}
-
-InflateResult inflate_stream(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
-                             std::size_t capacity, bool with_lookups) {
-    if (!valid_zlib_header(input, input_length)) return {-1, InflateError::BadHeader};
+InflateState state_for(const std::uint8_t* input, std::size_t length, std::uint8_t* output, std::size_t capacity) {
     InflateState state;
     state.reader.next = input + 2;
-    state.reader.end = input + input_length;
+    state.reader.end = input + length;
     state.output = output;
     state.capacity = capacity;
-    const auto failed = [&] { return InflateResult{-1, state.error}; };
+    return state;
+}
 
-    bool last = false;
-    while (!last) {
-        last = read_bits(state.reader, 1) != 0;
-        const auto type = static_cast<BlockType>(read_bits(state.reader, 2));
-        if (state.reader.exhausted) return {-1, InflateError::InputEnded};
+// BFINAL and BTYPE; false when the input ended under them.
+bool read_block_header(InflateState& state, bool& final_block, BlockType& type) {
+    final_block = read_bits(state.reader, 1) != 0;
+    type = static_cast<BlockType>(read_bits(state.reader, 2));
+    if (!state.reader.exhausted) return true;
+    fail(state, InflateError::InputEnded);
+    return false;
+}
+
+// The whole stream into `output`, every code read a bit at a time: the plain
+// statement of what the table-driven decoder must do.
+bool inflate_bitwise(InflateState& state) {
+    bool final_block = false;
+    while (!final_block) {
+        BlockType type{};
+        if (!read_block_header(state, final_block, type)) return false;
         switch (type) {
-            case BlockType::stored:
-                if (!copy_stored_block(state)) return failed();
+            case BlockType::stored: {
+                std::size_t length = 0;
+                if (!start_stored_block(state, length)) return false;
+                if (length > state.capacity - state.written) return refuse(state, InflateError::OutputFull);
+                copy_stored_bytes(state, length);
                 break;
+            }
             case BlockType::fixed:
-                if (decode_block(state, kFixedCodes, with_lookups) != 0) return failed();
+                if (inflate_codes(state, kFixedCodes.literals, kFixedCodes.distances) != 0) return false;
                 break;
             case BlockType::dynamic: {
                 BlockCodes codes;
-                const LengthReading reading = with_lookups ? LengthReading::with_lookup : LengthReading::bitwise;
-                const InflateError header = read_dynamic_codes(state.reader, codes, reading);
-                if (header != InflateError::None) return {-1, header};
-                if (with_lookups) build_block_lookups(codes);
-                if (decode_block(state, codes, with_lookups) != 0) return failed();
+                const InflateError header = read_dynamic_codes(state.reader, codes, LengthReading::bitwise);
+                if (header != InflateError::None) return refuse(state, header);
+                if (inflate_codes(state, codes.literals, codes.distances) != 0) return false;
                 break;
             }
             default:
-                return {-1, InflateError::ReservedBlockType};
+                return refuse(state, InflateError::ReservedBlockType);
         }
     }
+    return true;
+}
+
+// Reads the next block's header and gets ready to decode the block.
+bool begin_block(InflateStream& stream) {
+    InflateState& state = stream.state;
+    BlockType type{};
+    if (!read_block_header(state, stream.final_block, type)) return false;
+    switch (type) {
+        case BlockType::stored:
+            stream.phase = InflateStream::Phase::stored;
+            return start_stored_block(state, stream.stored_left);
+        case BlockType::fixed:
+            stream.codes = &kFixedCodes;
+            stream.phase = InflateStream::Phase::codes;
+            return true;
+        case BlockType::dynamic: {
+            const InflateError header = read_dynamic_codes(state.reader, stream.dynamic, LengthReading::with_lookup);
+            if (header != InflateError::None) return refuse(state, header);
+            build_block_lookups(stream.dynamic);
+            stream.codes = &stream.dynamic;
+            stream.phase = InflateStream::Phase::codes;
+            return true;
+        }
+        default:
+            return refuse(state, InflateError::ReservedBlockType);
+    }
+}
+
+// After a block: the next one, or the end of the stream.
+void end_block(InflateStream& stream) {
+    stream.phase = stream.final_block ? InflateStream::Phase::done : InflateStream::Phase::block_header;
+}
+
+InflateResult result_of(const InflateState& state, bool done) {
+    if (!done) return {-1, state.error};
     return {static_cast<std::int64_t>(state.written), InflateError::None};
 }
 
+InflateResult inflate_whole(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
+                            std::size_t capacity) {
+    InflateStream stream;
+    if (!start_inflate(stream, input, input_length, output, capacity)) return {-1, InflateError::BadHeader};
+    const InflateStatus status = inflate_more(stream);
+    // With the whole output as the window, running out of room is a fault.
+    if (status == InflateStatus::output_full) fail(stream.state, InflateError::OutputFull);
+    return result_of(stream.state, status == InflateStatus::done);
+}
+
+InflateResult inflate_whole_bitwise(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
+                                    std::size_t capacity) {
+    if (!valid_zlib_header(input, input_length)) return {-1, InflateError::BadHeader};
+    InflateState state = state_for(input, input_length, output, capacity);
+    const bool done = inflate_bitwise(state);
+    return result_of(state, done);
+}
+
 }  // namespace
+
+bool start_inflate(InflateStream& stream, const std::uint8_t* input, std::size_t length, std::uint8_t* window,
+                   std::size_t capacity) {
+    if (!valid_zlib_header(input, length)) {
+        fail(stream.state, InflateError::BadHeader);
+        stream.phase = InflateStream::Phase::done;
+        return false;
+    }
+    stream.state = state_for(input, length, window, capacity);
+    stream.phase = InflateStream::Phase::block_header;
+    return true;
+}
+
+InflateStatus inflate_more(InflateStream& stream) {
+    InflateState& state = stream.state;
+    for (;;) {
+        if (state.error != InflateError::None) return InflateStatus::failed;
+        switch (stream.phase) {
+            case InflateStream::Phase::done:
+                return InflateStatus::done;
+            case InflateStream::Phase::block_header:
+                begin_block(stream);
+                break;
+            case InflateStream::Phase::stored:
+                stream.stored_left -= copy_stored_bytes(state, stream.stored_left);
+                if (stream.stored_left > 0) return InflateStatus::output_full;
+                end_block(stream);
+                break;
+            case InflateStream::Phase::codes:
+                switch (inflate_codes_fast(state, *stream.codes, stream.pending)) {
+                    case CodesEnd::end_of_block:
+                        end_block(stream);
+                        break;
+                    case CodesEnd::output_full:
+                        return InflateStatus::output_full;
+                    case CodesEnd::failed:
+                        return InflateStatus::failed;
+                }
+                break;
+        }
+    }
+}
+
+std::size_t slide_window(InflateStream& stream, std::size_t consumed) {
+    InflateState& state = stream.state;
+    const std::size_t history = state.written < kMaxDistance ? 0 : state.written - kMaxDistance;
+    const std::size_t moved = consumed < history ? consumed : history;
+    if (moved == 0) return 0;
+    std::memmove(state.output, state.output + moved, state.written - moved);
+    state.written -= moved;
+    state.behind += moved;
+    return moved;
+}
 
 const char* inflate_error_text(InflateError error) {
     switch (error) {
@@ -99,22 +216,22 @@ const char* inflate_error_text(InflateError error) {
 
 InflateResult inflate_zlib_explained(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
                                      std::size_t capacity) {
-    return inflate_stream(input, input_length, output, capacity, true);
+    return inflate_whole(input, input_length, output, capacity);
 }
 
 InflateResult inflate_zlib_bitwise_explained(const std::uint8_t* input, std::size_t input_length,
                                              std::uint8_t* output, std::size_t capacity) {
-    return inflate_stream(input, input_length, output, capacity, false);
+    return inflate_whole_bitwise(input, input_length, output, capacity);
 }
 
 std::int64_t inflate_zlib(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
                           std::size_t capacity) {
-    return inflate_stream(input, input_length, output, capacity, true).written;
+    return inflate_whole(input, input_length, output, capacity).written;
 }
 
 std::int64_t inflate_zlib_bitwise(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
                                   std::size_t capacity) {
-    return inflate_stream(input, input_length, output, capacity, false).written;
+    return inflate_whole_bitwise(input, input_length, output, capacity).written;
 }
 
 }  // namespace quobble

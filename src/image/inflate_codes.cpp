@@ -1,21 +1,40 @@
 #include "image/inflate_codes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quobble {
 namespace {
 
-// Literals taken from one refill: the 56 bits it leaves hold four codes of
-// at most 11 table bits and, after them, the 11 bits the next lookup reads.
+// The fast loop's budget. Change these together: the asserts below say
+// what each one must cover.
+//
+// Bits: every pass of the fast loop starts with at least kBitsAfterRefill
+// bits buffered. A run of literals takes up to kLiteralsPerRefill codes of
+// at most kLiteralLookupBits bits (first-level literals only) and then looks
+// up the next entry from the bits after them; a match takes a length code,
+// its extra bits, a distance code and its extra bits, all from one refill.
 constexpr int kLiteralsPerRefill = 4;
+constexpr unsigned kMaxLengthExtraBits = 5;
+constexpr unsigned kMaxDistanceExtraBits = 13;
+constexpr unsigned kMatchBits = 2 * kMaxCodeBits + kMaxLengthExtraBits + kMaxDistanceExtraBits;
+static_assert((kLiteralsPerRefill + 1) * kLiteralLookupBits <= kBitsAfterRefill,
+              "a run of literals and the lookup after it must fit in one refill");
+static_assert(kMatchBits <= kBitsAfterRefill, "a whole match must fit in one refill");
+static_assert(kMaxCodeBits <= kBitsAfterRefill, "a literal from a second-level table must fit in one refill");
 
-// The fast loop runs while two refills of the bit buffer cannot read past the
-// input (each reads a word and moves on by up to 7 bytes), and while a run of
-// literals, the longest match and the overrun of the match copy fit in the
-// output.
-constexpr std::size_t kFastInputBytes = 24;
+// Input: a pass refills at most twice (after a run of literals, then after
+// a match or a literal from a second-level table). The first refill loads a
+// word at `next`, the second one a word at most kRefillMaxAdvance bytes on.
+constexpr int kRefillsPerPass = 2;
+constexpr std::size_t kFastInputBytes = kRefillLoadBytes + (kRefillsPerPass - 1) * kRefillMaxAdvance;
+
+// Output: a pass writes a run of literals and then either one more literal
+// or a match, whose word copy may write up to kCopyOverrun - 1 bytes past
+// its end.
 constexpr std::size_t kCopyOverrun = 16;
 constexpr std::size_t kFastOutputRoom = kLiteralsPerRefill + kMaxMatchLength + kCopyOverrun;
+static_assert(kMaxMatchLength >= 1, "the match covers the single literal of a pass in the room");
 
 // Copies a match of `length` bytes from `distance` bytes back, writing
 // nothing past its end. When the two overlap, the bytes just written are
@@ -33,49 +52,67 @@ inline void copy_match(std::uint8_t* to, std::size_t distance, std::size_t lengt
         return;
     }
     while (length > 0) {
-        const std::size_t span = static_cast<std::size_t>(to - from) < length ? static_cast<std::size_t>(to - from) : length;
+        const std::size_t span = std::min(static_cast<std::size_t>(to - from), length);
         std::memcpy(to, from, span);
         to += span;
         length -= span;
     }
 }
 
+inline std::uint64_t load_word(const std::uint8_t* from) {
+    std::uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+}
+
+inline void store_word(std::uint8_t* to, std::uint64_t word) { std::memcpy(to, &word, sizeof word); }
+
+inline void copy_word(std::uint8_t* to, const std::uint8_t* from) { store_word(to, load_word(from)); }
+
 // For a distance below 8, the largest multiple of it that fits in a word:
-// copying words that far back repeats the pattern.
+// a word of the repeated pattern stored that far apart continues it.
 constexpr std::uint8_t kPatternStride[8] = {0, 8, 8, 6, 8, 5, 6, 7};
 
-inline void copy_word(std::uint8_t* to, const std::uint8_t* from) {
-    std::uint64_t word;
-    std::memcpy(&word, from, 8);
-    std::memcpy(to, &word, 8);
+// The `distance` bytes before `to` repeated over a whole word (in memory
+// order), for a distance below 8.
+inline std::uint64_t pattern_word(const std::uint8_t* to, std::size_t distance) {
+    std::uint64_t pattern = 0;
+    std::memcpy(&pattern, to - distance, distance);
+    for (std::size_t span = distance; span < 8; span *= 2) {
+        if constexpr (std::endian::native == std::endian::little) {
+            pattern |= pattern << (8 * span);
+        } else {
+            pattern |= pattern >> (8 * span);
+        }
+    }
+    return pattern;
 }
 
 // The same copy in whole words, which may write up to kCopyOverrun - 1
 // bytes past the match's end; those bytes are overwritten by what follows.
 inline void copy_match_in_words(std::uint8_t* to, std::size_t distance, std::size_t length) {
-    const std::uint8_t* from = to - distance;
     std::uint8_t* const end = to + length;
     if (distance >= 8) {
         // Each word is read after the words it may depend on were written;
         // two words cover most matches without a loop.
+        const std::uint8_t* from = to - distance;
         copy_word(to, from);
         copy_word(to + 8, from + 8);
-        for (to += 16, from += 16; to < end; to += 8, from += 8) copy_word(to, from);
+        for (to += 16, from += 16; to < end; to += 16, from += 16) {
+            copy_word(to, from);
+            copy_word(to + 8, from + 8);
+        }
         return;
     }
-    if (distance == 1) {
-        const std::uint64_t word = *from * 0x0101010101010101ull;
-        do {
-            std::memcpy(to, &word, 8);
-            to += 8;
-        } while (to < end);
-        return;
-    }
-    // The first word byte by byte; after it, every word read lies in bytes
-    // already final.
-    for (int i = 0; i < 8; ++i) to[i] = from[i];
+    // A short distance repeats a pattern: one word of it, built in a
+    // register, is stored over and over without reading the output again.
+    const std::uint64_t pattern = pattern_word(to, distance);
     const std::size_t stride = kPatternStride[distance];
-    for (to += stride; to < end; to += stride) copy_word(to, to - stride);
+    do {
+        store_word(to, pattern);
+        store_word(to + stride, pattern);
+        to += 2 * stride;
+    } while (to < end);
 }
 
 // Takes `n` bits that are known to be in the buffer.
@@ -85,27 +122,10 @@ inline std::uint32_t take_buffered_bits(BitReader& reader, unsigned n) {
     return value;
 }
 
-inline LookupEntry peek_entry(const BitReader& reader, const auto& lookup) {
-    return lookup.entry[reader.buffer & lookup.mask()];
-}
+inline std::uint64_t low_bits(std::uint64_t bits, unsigned n) { return bits & ((std::uint64_t{1} << n) - 1); }
 
-// A table's entries and mask held apart from it, so that the fast loop keeps
-// them in registers: its byte stores to the output could alias the table's
-// width as far as the compiler knows.
-struct HeldTable {
-    const LookupEntry* entry;
-    std::uint64_t mask;
-
-    LookupEntry peek(const BitReader& reader) const { return entry[reader.buffer & mask]; }
-};
-
-template <int MaxBits>
-HeldTable hold(const LookupTable<MaxBits>& lookup) {
-    return {lookup.entry, lookup.mask()};
-}
-
-// A symbol whose code the table leaves to the bit-at-a-time decoder; reads
-// its own bits.
+// A symbol whose pattern no code covers: the bit-at-a-time decoder reads it
+// from its first bit and says whether the input ran out under it.
 template <auto Meaning>
 inline LookupEntry decode_slowly(BitReader& reader, const HuffmanTable& table) {
     const int symbol = decode_symbol(reader, table);
@@ -117,13 +137,19 @@ inline LookupEntry decode_slowly(BitReader& reader, const HuffmanTable& table) {
 // input the buffer may hold fewer bits than the code: that is running out.
 template <auto Meaning>
 inline LookupEntry next_entry(BitReader& reader, const auto& lookup, const HuffmanTable& table) {
-    const LookupEntry entry = peek_entry(reader, lookup);
+    LookupEntry entry = lookup.entry[reader.buffer & lookup.mask()];
+    unsigned code_bits = entry.code_bits();
+    if (entry.is(SymbolKind::subtable)) {
+        const unsigned root = entry.code_bits();
+        entry = lookup.entry[entry.value() + low_bits(reader.buffer >> root, entry.extra())];
+        code_bits = root + entry.code_bits();
+    }
     if (entry.is(SymbolKind::decode_slowly)) return decode_slowly<Meaning>(reader, table);
-    if (entry.code_bits() > reader.count) {
+    if (code_bits > reader.count) {
         reader.exhausted = true;
         return make_entry(SymbolKind::invalid);
     }
-    drop_bits(reader, entry.code_bits());
+    drop_bits(reader, code_bits);
     return entry;
 }
 
@@ -137,32 +163,164 @@ inline bool take_extra(BitReader& reader, LookupEntry entry, std::size_t& value)
     return true;
 }
 
+// Copies as much of a match as the output holds; the rest waits in
+// `pending`. True when the whole match was copied.
+inline bool copy_match_within_room(InflateState& state, PendingMatch& pending, std::size_t distance,
+                                   std::size_t length) {
+    const std::size_t now = std::min(state.capacity - state.written, length);
+    copy_match(state.output + state.written, distance, now);
+    state.written += now;
+    pending = {length - now, distance};
+    return now == length;
+}
+
+
+
 // Symbol by symbol through the lookup tables, every bound checked: the end
 // of a block near the end of the input or of the output.
-int inflate_codes_careful(InflateState& state, const BlockCodes& codes) {
+CodesEnd inflate_codes_careful(InflateState& state, const BlockCodes& codes, PendingMatch& pending) {
     BitReader& reader = state.reader;
     for (;;) {
         refill(reader);
+        const BitReader before = reader;
         const LookupEntry literal = next_entry<literal_symbol_meaning>(reader, codes.literal_lookup, codes.literals);
         if (literal.is(SymbolKind::literal)) {
-            if (state.written == state.capacity) return fail(state, InflateError::OutputFull);
+            if (state.written == state.capacity) {
+                reader = before;  // the literal is read again when there is room
+                return CodesEnd::output_full;
+            }
             state.output[state.written++] = static_cast<std::uint8_t>(literal.value());
             continue;
         }
-        if (literal.is(SymbolKind::end_of_block)) return 0;
+        if (literal.is(SymbolKind::end_of_block)) return CodesEnd::end_of_block;
         std::size_t length = 0;
-        if (!literal.is(SymbolKind::match) || !take_extra(reader, literal, length)) return fail_symbol(state);
+        if (!literal.is(SymbolKind::match) || !take_extra(reader, literal, length)) {
+            fail_symbol(state);
+            return CodesEnd::failed;
+        }
         // The length code and its extra bits took at most 20 of the 56 bits.
         const LookupEntry distance_entry =
             next_entry<distance_symbol_meaning>(reader, codes.distance_lookup, codes.distances);
         std::size_t distance = 0;
-        if (!distance_entry.is(SymbolKind::match) || !take_extra(reader, distance_entry, distance))
-            return fail_symbol(state);
-        if (distance > state.written) return fail(state, InflateError::DistanceTooFar);
-        if (length > state.capacity - state.written) return fail(state, InflateError::OutputFull);
-        copy_match(state.output + state.written, distance, length);
-        state.written += length;
+        if (!distance_entry.is(SymbolKind::match) || !take_extra(reader, distance_entry, distance)) {
+            fail_symbol(state);
+            return CodesEnd::failed;
+        }
+        if (distance > reach(state)) {
+            fail(state, InflateError::DistanceTooFar);
+            return CodesEnd::failed;
+        }
+        if (!copy_match_within_room(state, pending, distance, length)) return CodesEnd::output_full;
     }
+}
+
+// A table's entries and mask held apart from it, so that the fast loop keeps
+// them in registers: its byte stores to the output could alias the table's
+// width as far as the compiler knows.
+struct HeldTable {
+    const LookupEntry* entry;
+    std::uint64_t mask;
+
+    LookupEntry peek(const BitReader& reader) const { return entry[reader.buffer & mask]; }
+
+    // Drops a link's first-level bits and looks up the second level.
+    LookupEntry follow(BitReader& reader, LookupEntry link) const {
+        drop_bits(reader, link.code_bits());
+        return entry[link.value() + low_bits(reader.buffer, link.extra())];
+    }
+};
+
+template <int RootBits, int Symbols, int LongestCode>
+HeldTable hold(const LookupTable<RootBits, Symbols, LongestCode>& lookup) {
+    return {lookup.entry, lookup.mask()};
+}
+
+// Takes a literal/length or distance code with its extra bits in one step;
+// the entry's value plus the extra bits.
+inline std::size_t take_code_and_extra(BitReader& reader, LookupEntry entry) {
+    const std::uint64_t taken = reader.buffer;
+    drop_bits(reader, entry.total_bits());
+    return entry.value() + (low_bits(taken, entry.total_bits()) >> entry.code_bits());
+}
+
+// Writes `first` and the literals after it, up to kLiteralsPerRefill in all.
+// Each entry looked up here uses bits the buffer holds, and stays valid over
+// the refill after the run, which only adds bits above. Returns the entry
+// after the run.
+inline LookupEntry write_literal_run(BitReader& reader, const HeldTable& literals, std::uint8_t*& out,
+                                     LookupEntry first) {
+    LookupEntry entry = first;
+    int run = 0;
+    do {
+        drop_bits(reader, entry.total_bits());
+        *out++ = static_cast<std::uint8_t>(entry.value());
+        entry = literals.peek(reader);
+    } while (entry.is_literal() && ++run < kLiteralsPerRefill);
+    return entry;
+}
+
+// The fast decoder's cursor: local copies of the reader and the output
+// position, since byte stores to the output may alias anything reached
+// through `state` and would make the compiler reload the bit buffer after
+// each one.
+struct FastCursor {
+    BitReader reader;
+    std::uint8_t* out;
+};
+
+// Decodes while at least kFastInputBytes of input and kFastOutputRoom of
+// output remain; stops at a symbol boundary otherwise. Returns true at the
+// end of the block, false when it stopped early or failed (the error is
+// recorded then).
+bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor& cursor) {
+    BitReader& reader = cursor.reader;
+    std::uint8_t*& out = cursor.out;
+    const HeldTable literals = hold(codes.literal_lookup);
+    const HeldTable distances = hold(codes.distance_lookup);
+    // The stream bytes before `state.output[0]` still count as reachable.
+    const std::size_t behind = state.behind;
+    std::uint8_t* const start = state.output;
+    std::uint8_t* const output_limit = start + (state.capacity - kFastOutputRoom + 1);
+    const std::uint8_t* const input_limit = reader.end - (kFastInputBytes - 1);
+    refill_fast(reader);
+    // The entry of the next symbol is looked up before the pass that uses
+    // it, so that the lookup overlaps the copy of the match before.
+    LookupEntry entry = literals.peek(reader);
+    while (reader.next < input_limit && out < output_limit) {
+        if (entry.is_literal()) {
+            entry = write_literal_run(reader, literals, out, entry);
+            refill_fast(reader);
+            if (entry.is_literal()) continue;
+        }
+        if (entry.is(SymbolKind::subtable)) {
+            entry = literals.follow(reader, entry);
+            if (entry.is_literal()) {
+                drop_bits(reader, entry.total_bits());
+                *out++ = static_cast<std::uint8_t>(entry.value());
+                refill_fast(reader);
+                entry = literals.peek(reader);
+                continue;
+            }
+        }
+        if (!entry.is(SymbolKind::match)) {
+            // Far from the input's end, a symbol that does not decode is invalid.
+            if (!entry.is(SymbolKind::end_of_block)) return refuse(state, InflateError::InvalidSymbol);
+            drop_bits(reader, entry.total_bits());
+            return true;
+        }
+        const std::size_t length = take_code_and_extra(reader, entry);
+        entry = distances.peek(reader);
+        if (entry.is(SymbolKind::subtable)) entry = distances.follow(reader, entry);
+        if (!entry.is(SymbolKind::match)) return refuse(state, InflateError::InvalidSymbol);
+        const std::size_t distance = take_code_and_extra(reader, entry);
+        if (distance > static_cast<std::size_t>(out - start) + behind)
+            return refuse(state, InflateError::DistanceTooFar);
+        refill_fast(reader);
+        entry = literals.peek(reader);
+        copy_match_in_words(out, distance, length);
+        out += length;
+    }
+    return false;
 }
 
 }  // namespace
@@ -188,7 +346,7 @@ int inflate_codes(InflateState& state, const HuffmanTable& literals, const Huffm
         const std::size_t distance =
             kDistanceBase[distance_symbol] + read_bits(reader, kDistanceExtra[distance_symbol]);
         if (reader.exhausted) return fail(state, InflateError::InputEnded);
-        if (distance > state.written) return fail(state, InflateError::DistanceTooFar);
+        if (distance > reach(state)) return fail(state, InflateError::DistanceTooFar);
         if (length > state.capacity - state.written) return fail(state, InflateError::OutputFull);
 
         // One byte at a time, so an overlapping match repeats the bytes it
@@ -200,87 +358,20 @@ int inflate_codes(InflateState& state, const HuffmanTable& literals, const Huffm
     }
 }
 
-int inflate_codes_fast(InflateState& state, const BlockCodes& codes) {
-    // Local copies: byte stores to the output may alias anything reached
-    // through `state`, and would make the compiler reload the bit buffer
-    // after each one.
-    BitReader reader = state.reader;
-    const HeldTable literals = hold(codes.literal_lookup);
-    const HeldTable distances = hold(codes.distance_lookup);
-    std::uint8_t* const start = state.output;
-    std::uint8_t* out = start + state.written;
-    // The fast loop runs while `out` is below this limit (never when the
-    // room is short from the start).
-    std::uint8_t* const output_limit = state.capacity - state.written >= kFastOutputRoom
-                                           ? start + (state.capacity - kFastOutputRoom + 1)
-                                           : out;
-    const auto finish = [&](int result) {
-        state.reader = reader;
-        state.written = static_cast<std::size_t>(out - start);
-        return result;
-    };
-    // Bit budget: a refill leaves at least 56 bits. Up to four literals of
-    // at most 11 table bits each are taken from one refill; a match starts
-    // from a fresh refill and takes at most 15 + 5 + 15 + 13 = 48 bits.
-    // Input budget: a pass refills at most twice, each reading a word and
-    // using up to 7 bytes of it.
-    const std::uint8_t* const input_limit =
-        bytes_left(reader) >= kFastInputBytes ? reader.end - (kFastInputBytes - 1) : reader.next;
-    if (reader.next >= input_limit) return inflate_codes_careful(state, codes);
-    refill_fast(reader);
-    // The entry of the next symbol is looked up before the pass that uses
-    // it, so that the lookup overlaps the copy of the match before.
-    LookupEntry entry = literals.peek(reader);
-    while (reader.next < input_limit && out < output_limit) {
-        if (entry.is_literal()) {
-            // A run of literals, several per refill. Each entry looked up
-            // here uses bits the buffer holds, and stays valid over the
-            // refill after the run, which only adds bits above.
-            int run = 0;
-            do {
-                drop_bits(reader, entry.total_bits());
-                *out++ = static_cast<std::uint8_t>(entry.value());
-                entry = literals.peek(reader);
-            } while (entry.is_literal() && ++run < kLiteralsPerRefill);
-            refill_fast(reader);
-            if (entry.is_literal()) continue;
-        }
-        if (entry.is(SymbolKind::decode_slowly)) {
-            entry = decode_slowly<literal_symbol_meaning>(reader, codes.literals);
-            if (entry.is_literal()) {
-                *out++ = static_cast<std::uint8_t>(entry.value());
-                refill_fast(reader);
-                entry = literals.peek(reader);
-                continue;
-            }
-        }
-        if (!entry.is(SymbolKind::match)) {
-            // Far from the input's end, a symbol that does not decode is invalid.
-            if (!entry.is(SymbolKind::end_of_block)) return finish(fail(state, InflateError::InvalidSymbol));
-            drop_bits(reader, entry.total_bits());
-            return finish(0);
-        }
-        // The code and its extra bits go in one step.
-        std::uint64_t taken = reader.buffer;
-        drop_bits(reader, entry.total_bits());
-        const std::size_t length =
-            entry.value() + ((taken & ((std::uint64_t{1} << entry.total_bits()) - 1)) >> entry.code_bits());
-
-        entry = distances.peek(reader);
-        if (entry.is(SymbolKind::decode_slowly)) entry = decode_slowly<distance_symbol_meaning>(reader, codes.distances);
-        if (!entry.is(SymbolKind::match)) return finish(fail(state, InflateError::InvalidSymbol));
-        taken = reader.buffer;
-        drop_bits(reader, entry.total_bits());
-        const std::size_t distance =
-            entry.value() + ((taken & ((std::uint64_t{1} << entry.total_bits()) - 1)) >> entry.code_bits());
-        if (distance > static_cast<std::size_t>(out - start)) return finish(fail(state, InflateError::DistanceTooFar));
-        refill_fast(reader);
-        entry = literals.peek(reader);
-        copy_match_in_words(out, distance, length);
-        out += length;
+CodesEnd inflate_codes_fast(InflateState& state, const BlockCodes& codes, PendingMatch& pending) {
+    if (pending.length > 0 && !copy_match_within_room(state, pending, pending.distance, pending.length))
+        return CodesEnd::output_full;
+    const bool roomy = bytes_left(state.reader) >= kFastInputBytes &&
+                       state.capacity - state.written >= kFastOutputRoom;
+    if (roomy) {
+        FastCursor cursor{state.reader, state.output + state.written};
+        const bool ended = decode_while_roomy(state, codes, cursor);
+        state.reader = cursor.reader;
+        state.written = static_cast<std::size_t>(cursor.out - state.output);
+        if (ended) return CodesEnd::end_of_block;
+        if (state.error != InflateError::None) return CodesEnd::failed;
     }
-    finish(0);
-    return inflate_codes_careful(state, codes);
+    return inflate_codes_careful(state, codes, pending);
 }
 
 }  // namespace quobble

@@ -12,19 +12,49 @@
 
 namespace quobble {
 
-// Everything one inflate call works with; it lives on the call's stack.
+// Everything a decoder works with. `output` is either the whole output or a
+// window over it that keeps at least the last kMaxDistance bytes written
+// before `output[written]`; `behind` counts the bytes of the stream that
+// were written before `output[0]`, so that a match may reach back that far.
 struct InflateState {
     BitReader reader;
     std::uint8_t* output = nullptr;
     std::size_t written = 0;
     std::size_t capacity = 0;
+    std::size_t behind = 0;
     InflateError error = InflateError::None;  // the first fault met
+};
+
+// How far back a match may reach (RFC 1951, 3.2.5: distance code 29 with all
+// 13 extra bits set).
+inline constexpr std::size_t kMaxDistance = 32768;
+
+// Bytes of the stream written so far: the furthest back a match can reach.
+inline std::size_t reach(const InflateState& state) { return state.behind + state.written; }
+
+// How a run of a block's symbols ended.
+enum class CodesEnd {
+    end_of_block,
+    output_full,  // stopped at a symbol boundary or in a match (see PendingMatch); can go on with more room
+    failed,       // the error is recorded in the state
+};
+
+// The part of a match that did not fit in the output.
+struct PendingMatch {
+    std::size_t length = 0;
+    std::size_t distance = 0;
 };
 
 // Records the fault (the first one stands) and gives the failure result -1.
 inline int fail(InflateState& state, InflateError error) {
     if (state.error == InflateError::None) state.error = error;
     return -1;
+}
+
+// The same for the steps that answer true or false.
+inline bool refuse(InflateState& state, InflateError error) {
+    fail(state, error);
+    return false;
 }
 
 // A symbol that did not decode: the input ran out under it, or its pattern
@@ -49,13 +79,15 @@ constexpr void build_block_lookups(BlockCodes& codes) {
 }
 
 // Decodes symbols a bit at a time until the end-of-block code. Returns 0 at
-// the end of the block, -1 on any error.
+// the end of the block, -1 on any error, including a full output.
 int inflate_codes(InflateState& state, const HuffmanTable& literals, const HuffmanTable& distances);
 
-// The same result as inflate_codes, through the lookup tables: several
+// The same symbols as inflate_codes, through the lookup tables: several
 // literals per refill of the bit buffer and matches copied a word at a time
 // while input and output have room to spare, then symbol by symbol with exact
-// bounds checks near their ends.
-int inflate_codes_fast(InflateState& state, const BlockCodes& codes);
+// bounds checks near their ends. When the output is full it stops, with
+// what is left of a match in `pending`, and may be called again with more
+// room (`pending` is copied first).
+CodesEnd inflate_codes_fast(InflateState& state, const BlockCodes& codes, PendingMatch& pending);
 
 }  // namespace quobble

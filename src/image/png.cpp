@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
 
-#include "base/memory.h"
+#include "base/owned_block.h"
 #include "image/adam7.h"
-#include "image/inflate.h"
+#include "image/inflate_stream.h"
 #include "image/png_chunks.h"
 #include "image/png_filters.h"
 #include "image/png_pixels.h"
@@ -18,6 +19,11 @@ constexpr std::uint32_t kMaxSide = 4096;
 // Deflate writes at most 258 bytes for a match coded in two bits, so a byte of
 // compressed data never stands for more than 1032 bytes of output.
 constexpr std::size_t kMaxInflateRatio = 1032;
+// The inflated data is taken through a window of this many new bytes at a
+// time, besides the history a match may reach back into and a partly
+// inflated row: small enough to stay in the cache, large enough that moving
+// the history to the window's front costs little against inflating.
+constexpr std::size_t kWindowStep = 96 * 1024;
 
 struct RowLayout {
     std::size_t bits_per_pixel;
@@ -57,60 +63,99 @@ PngError check_header(const PngInfo& info) {
     return PngError::None;
 }
 
-// Two rows of the widest pass: each row is restored into one of them, with
-// the row before it in the other, so that the inflated data is only read and
+// Walks the rows of the picture in the order they are stored: the rows of
+// each pass that has pixels, pass after pass. Each row is restored into one
+// of two row buffers, with the row before it in the other, so that the
+// inflated data in the window is only read (a later match may copy it) and
 // the restored bytes stay in the cache until they are converted.
-struct RowBuffers {
-    std::uint8_t* rows[2];
+struct RowWalker {
+    const PngInfo& info;
+    RowLayout layout;
+    const PassGeometry* passes;
+    std::size_t pass_count;
+    std::uint8_t* buffers[2];
+    std::uint32_t* pixels;
+    std::size_t pass = 0;
+    std::uint32_t row = 0;        // in the pass
+    std::uint32_t columns = 0;    // of the pass
+    std::uint32_t rows = 0;       // of the pass
+    std::size_t row_bytes = 0;    // of the pass, without the filter byte
+    const std::uint8_t* previous = nullptr;
+
+    bool finished() const { return pass == pass_count; }
+    std::size_t filtered_row_bytes() const { return 1 + row_bytes; }
 };
 
-// Restores the rows of one pass and spreads its pixels over the picture.
-// Returns the bytes of `data` the pass took.
-std::size_t decode_pass(const PngInfo& info, const RowLayout& layout, const PassGeometry& pass,
-                        const std::uint8_t* data, const RowBuffers& buffers, std::uint32_t* pixels) {
-    const std::uint32_t columns = pass_columns(pass, info.width);
-    const std::uint32_t rows = pass_rows(pass, info.height);
-    if (columns == 0 || rows == 0) return 0;
-    const std::size_t row_bytes = pass_row_bytes(layout, columns);
-    const std::uint8_t* previous = nullptr;
-    for (std::uint32_t r = 0; r < rows; ++r) {
-        const std::uint8_t* filtered = data + r * (1 + row_bytes);  // the filter byte, then the row
-        std::uint8_t* row = buffers.rows[r & 1];
-        std::memcpy(row, filtered + 1, row_bytes);
-        unfilter_row(filtered[0], row, previous, row_bytes, layout.filter_distance);
-        const std::size_t y = pass.first_row + std::size_t{r} * pass.row_step;
-        convert_png_row(info, row, pixels + y * info.width + pass.first_column, columns, pass.column_step);
-        previous = row;
-    }
-    return rows * (1 + row_bytes);
-}
-
-void decode_passes(const PngInfo& info, const RowLayout& layout, const std::uint8_t* data,
-                   const RowBuffers& buffers, std::uint32_t* pixels) {
-    if (!interlaced(info)) {
-        decode_pass(info, layout, kWholePicture, data, buffers, pixels);
+// Moves `walker` to the first row of the first pass from `pass` on that
+// has pixels.
+void enter_pass(RowWalker& walker, std::size_t pass) {
+    for (walker.pass = pass; walker.pass < walker.pass_count; ++walker.pass) {
+        const PassGeometry& geometry = walker.passes[walker.pass];
+        walker.columns = pass_columns(geometry, walker.info.width);
+        walker.rows = pass_rows(geometry, walker.info.height);
+        if (walker.columns == 0 || walker.rows == 0) continue;
+        walker.row = 0;
+        walker.row_bytes = pass_row_bytes(walker.layout, walker.columns);
+        walker.previous = nullptr;  // the first row of a pass sees zeros above
         return;
     }
-    for (const PassGeometry& pass : kAdam7Passes) data += decode_pass(info, layout, pass, data, buffers, pixels);
 }
 
-// Inflates the IDAT data into `out`, which must be filled exactly. The data of
-// a single IDAT chunk is inflated where it lies; several are joined first.
-PngError inflate_picture_data(const std::uint8_t* file, std::size_t length, const PngInfo& info, std::uint8_t* out,
-                              std::size_t size, InflateError& inflate_error) {
-    const std::uint8_t* compressed = info.first_idat;
-    std::uint8_t* joined = nullptr;
-    if (info.idat_chunks > 1) {
-        joined = static_cast<std::uint8_t*>(alloc_unfilled(info.compressed_size));
-        if (!joined) return PngError::OutOfMemory;
-        gather_idat_data(file, length, joined);
-        compressed = joined;
+// Restores the row at `filtered` (its filter byte, then its data), spreads
+// its pixels over the picture and moves on to the next row.
+void decode_row(RowWalker& walker, const std::uint8_t* filtered) {
+    const PassGeometry& pass = walker.passes[walker.pass];
+    std::uint8_t* row = walker.buffers[walker.row & 1];
+    std::memcpy(row, filtered + 1, walker.row_bytes);
+    unfilter_row(filtered[0], row, walker.previous, walker.row_bytes, walker.layout.filter_distance);
+    const std::size_t y = pass.first_row + std::size_t{walker.row} * pass.row_step;
+    convert_png_row(walker.info, row, walker.pixels + y * walker.info.width + pass.first_column, walker.columns,
+                    pass.column_step);
+    walker.previous = row;
+    if (++walker.row == walker.rows) enter_pass(walker, walker.pass + 1);
+}
+
+// The compressed data: a single IDAT chunk's data where it lies, several
+// joined in `joined`.
+const std::uint8_t* compressed_data(const std::uint8_t* file, std::size_t length, const PngInfo& info,
+                                    OwnedBlock<std::uint8_t>& joined) {
+    if (info.idat_chunks == 1) return info.first_idat;
+    joined = OwnedBlock<std::uint8_t>::unfilled(info.compressed_size);
+    if (joined) gather_idat_data(file, length, joined.get());
+    return joined.get();
+}
+
+// The window never lets the stream write more than the picture's data: a
+// stream that would is refused as the one-piece inflate refuses it.
+void limit_window(InflateStream& stream, std::size_t window_size, std::size_t data_size) {
+    const std::size_t left = data_size - stream.state.behind;
+    stream.state.capacity = left < window_size ? left : window_size;
+}
+
+// Inflates the picture data through `window` and restores each row as soon
+// as it is whole.
+PngError inflate_rows(InflateStream& stream, std::uint8_t* window, std::size_t window_size, std::size_t data_size,
+                      RowWalker& walker, InflateError& inflate_error) {
+    std::size_t consumed = 0;  // window bytes of rows already restored
+    for (;;) {
+        const InflateStatus status = inflate_more(stream);
+        inflate_error = stream.state.error;
+        if (status == InflateStatus::failed) return PngError::BadPictureData;
+        const std::size_t written = stream.state.written;
+        while (!walker.finished() && written - consumed >= walker.filtered_row_bytes()) {
+            const std::size_t taken = walker.filtered_row_bytes();
+            decode_row(walker, window + consumed);
+            consumed += taken;
+        }
+        if (status == InflateStatus::done) return walker.finished() ? PngError::None : PngError::WrongDataSize;
+        if (walker.finished()) {
+            // More data than the picture holds.
+            inflate_error = InflateError::OutputFull;
+            return PngError::BadPictureData;
+        }
+        consumed -= slide_window(stream, consumed);
+        limit_window(stream, window_size, data_size);
     }
-    const InflateResult inflated = inflate_zlib_explained(compressed, info.compressed_size, out, size);
-    free_block(joined);
-    inflate_error = inflated.error;
-    if (inflated.written < 0) return PngError::BadPictureData;
-    return static_cast<std::size_t>(inflated.written) == size ? PngError::None : PngError::WrongDataSize;
 }
 
 PngDecode failure(PngError error) {
@@ -153,37 +198,35 @@ PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::si
     if (data_size / kMaxInflateRatio > info.compressed_size) return failure(PngError::TooLittleData);
     if (pixel_bytes > budget) return failure(PngError::OverBudget);
 
-    // Neither buffer is cleared: a successful inflate fills the data exactly,
-    // and the passes together write every pixel once.
+    // Nothing is cleared: the window is only read where the stream wrote
+    // it, and the passes together write every pixel once.
     const std::size_t widest_row = pass_row_bytes(layout, info.width);
-    auto* data = static_cast<std::uint8_t*>(alloc_unfilled(data_size));
-    auto* row_space = static_cast<std::uint8_t*>(alloc_unfilled(2 * widest_row));
-    auto* pixels = static_cast<std::uint32_t*>(alloc_unfilled(pixel_bytes));
+    const std::size_t window_size = std::min(data_size, kMaxDistance + 1 + widest_row + kWindowStep);
+    auto window = OwnedBlock<std::uint8_t>::unfilled(window_size);
+    auto row_space = OwnedBlock<std::uint8_t>::unfilled(2 * widest_row);
+    auto pixels = OwnedBlock<std::uint32_t>::unfilled(pixel_bytes / 4);
+    OwnedBlock<std::uint8_t> joined;
+    const std::uint8_t* compressed = compressed_data(bytes, length, info, joined);
+    if (!window || !row_space || !pixels || !compressed) return failure(PngError::OutOfMemory);
+
+    InflateStream stream;  // about 16 KiB, mostly the codes of a dynamic block
     PngDecode result;
-    result.error = data && row_space && pixels
-                       ? inflate_picture_data(bytes, length, info, data, data_size, result.inflate_error)
-                       : PngError::OutOfMemory;
-    if (result.error == PngError::None) {
-        decode_passes(info, layout, data, RowBuffers{{row_space, row_space + widest_row}}, pixels);
-    }
-    free_block(data);
-    free_block(row_space);
-    if (result.error != PngError::None) {
-        free_block(pixels);
+    if (!start_inflate(stream, compressed, info.compressed_size, window.get(), window_size)) {
+        result.error = PngError::BadPictureData;
+        result.inflate_error = InflateError::BadHeader;
         return result;
     }
-    result.pixels = pixels;
+    limit_window(stream, window_size, data_size);
+    RowWalker walker{info, layout, interlaced(info) ? kAdam7Passes.data() : &kWholePicture,
+                     interlaced(info) ? kAdam7Passes.size() : 1, {row_space.get(), row_space.get() + widest_row},
+                     pixels.get()};
+    enter_pass(walker, 0);
+    result.error = inflate_rows(stream, window.get(), window_size, data_size, walker, result.inflate_error);
+    if (result.error != PngError::None) return result;
+    result.pixels = std::move(pixels);
     result.width = static_cast<std::int32_t>(info.width);
     result.height = static_cast<std::int32_t>(info.height);
     return result;
-}
-
-std::uint32_t* decode_png(const std::uint8_t* bytes, std::size_t length, std::int32_t* width, std::int32_t* height) {
-    const PngDecode decoded = decode_png_file(bytes, length);
-    if (!decoded.pixels) return nullptr;
-    *width = decoded.width;
-    *height = decoded.height;
-    return decoded.pixels;
 }
 
 }  // namespace quobble

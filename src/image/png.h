@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/owned_block.h"
 #include "image/inflate.h"
 
 namespace quobble {
@@ -27,7 +28,7 @@ enum class PngError : std::uint8_t {
 const char* png_error_text(PngError error);
 
 struct PngDecode {
-    std::uint32_t* pixels = nullptr;  // null on failure; owned by the caller (free_block)
+    OwnedBlock<std::uint32_t> pixels;  // width x height, rows top to bottom; empty on failure
     std::int32_t width = 0;
     std::int32_t height = 0;
     PngError error = PngError::None;
@@ -35,13 +36,11 @@ struct PngDecode {
 };
 
 // Decodes a whole file into 0xAARRGGBB pixels, refusing (before allocating
-// anything) a picture whose pixels would take more than `budget` bytes.
+// anything) a picture whose pixels would take more than `budget` bytes. The
+// pixels are inflated and restored a few rows at a time: besides them, the
+// decoder holds a window of the inflated data of about 128 KiB and a row,
+// two restored rows, and a copy of the compressed data when it comes in
+// several IDAT chunks.
 PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget = SIZE_MAX);
-
-// On success returns width x height pixels allocated with alloc_zeroed (the
-// caller owns them, release with free_block) and stores width and height.
-// On failure returns null, allocates nothing and leaves the outs untouched.
-std::uint32_t* decode_png(const std::uint8_t* bytes, std::size_t length, std::int32_t* width,
-                          std::int32_t* height);
 
 }  // namespace quobble

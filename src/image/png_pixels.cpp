@@ -154,10 +154,25 @@ void convert_rgba(const PngInfo& info, const std::uint8_t* row, std::uint32_t* o
             return;
         }
     }
-    const std::size_t sample_bytes = info.bit_depth / 8;
+    if (info.bit_depth == 16) {
+        // 16-bit samples by their high bytes, the first of each pair: one
+        // word load per pixel, the four bytes picked out by shifts.
+        for (std::size_t i = 0; i < count; ++i, out += step) {
+            const std::uint8_t* p = row + 8 * i;
+            if constexpr (std::endian::native == std::endian::little) {
+                std::uint64_t word;
+                std::memcpy(&word, p, sizeof word);
+                *out = static_cast<std::uint32_t>(((word >> 24) & 0xFF000000u) | ((word << 16) & 0x00FF0000u) |
+                                                  ((word >> 8) & 0x0000FF00u) | ((word >> 32) & 0x000000FFu));
+            } else {
+                *out = argb(p[6], p[0], p[2], p[4]);
+            }
+        }
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i, out += step) {
-        const std::uint8_t* p = row + 4 * sample_bytes * i;
-        *out = argb(p[3 * sample_bytes], p[0], p[sample_bytes], p[2 * sample_bytes]);
+        const std::uint8_t* p = row + 4 * i;
+        *out = argb(p[3], p[0], p[1], p[2]);
     }
 }
 

@@ -1,8 +1,10 @@
 #include "sound/wav.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "base/memory.h"
 
@@ -109,6 +111,39 @@ std::int16_t mono_of_frame(const std::uint8_t* frame, std::uint32_t channels, st
     return std::int16_t(sum / std::int32_t(channels));
 }
 
+// Converts every frame of one layout. The channel count and sample size are
+// constants here, so the average divides by a constant and the loop runs
+// without branches.
+template <std::uint32_t kChannels, std::uint32_t kBytes>
+void convert_frames(const std::uint8_t* data, std::size_t frames, std::int16_t* out) {
+    constexpr std::size_t kFrameSize = std::size_t(kChannels) * kBytes;
+    for (std::size_t i = 0; i < frames; ++i) out[i] = mono_of_frame(data + i * kFrameSize, kChannels, kBytes);
+}
+
+// 16-bit mono, the data folder's own format: the samples as they are.
+void copy_mono16(const std::uint8_t* data, std::size_t frames, std::int16_t* out) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, data, frames * 2);
+    } else {
+        convert_frames<1, 2>(data, frames, out);
+    }
+}
+
+void convert_any(const std::uint8_t* data, std::size_t frames, std::uint32_t channels, std::uint32_t bytes,
+                 std::int16_t* out) {
+    const std::size_t frame_size = std::size_t(channels) * bytes;
+    for (std::size_t i = 0; i < frames; ++i) out[i] = mono_of_frame(data + i * frame_size, channels, bytes);
+}
+
+void convert_samples(const std::uint8_t* data, std::size_t frames, std::uint32_t channels, std::uint32_t bytes,
+                     std::int16_t* out) {
+    if (channels == 1 && bytes == 2) return copy_mono16(data, frames, out);
+    if (channels == 2 && bytes == 2) return convert_frames<2, 2>(data, frames, out);
+    if (channels == 1 && bytes == 1) return convert_frames<1, 1>(data, frames, out);
+    if (channels == 2 && bytes == 1) return convert_frames<2, 1>(data, frames, out);
+    convert_any(data, frames, channels, bytes, out);
+}
+
 }  // namespace
 
 const char* wav_error_text(WavError error) {
@@ -140,8 +175,7 @@ WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::si
     const WavFormat& format = layout.format;
 
     const std::uint32_t bytes_per_sample = format.bits / 8;
-    const std::size_t frame_size = std::size_t(format.channels) * bytes_per_sample;
-    std::size_t frames = layout.data_length / frame_size;
+    std::size_t frames = layout.data_length / (std::size_t(format.channels) * bytes_per_sample);
     // The count is a signed 32-bit number; a longer sound keeps its first part.
     const auto max_frames = std::size_t(std::numeric_limits<std::int32_t>::max());
     if (frames > max_frames) frames = max_frames;
@@ -151,26 +185,19 @@ WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::si
         return result;
     }
 
-    auto* samples = static_cast<std::int16_t*>(alloc_zeroed(sample_bytes));
+    // Every sample is written below (an empty sound's one is set here), so
+    // the block need not be zeroed first.
+    auto samples = OwnedBlock<std::int16_t>::unfilled(sample_bytes / 2);
     if (!samples) {
         result.error = WavError::OutOfMemory;
         return result;
     }
-    for (std::size_t i = 0; i < frames; ++i) {
-        samples[i] = mono_of_frame(layout.data + i * frame_size, format.channels, bytes_per_sample);
-    }
-    result.samples = samples;
+    samples[0] = 0;
+    convert_samples(layout.data, frames, format.channels, bytes_per_sample, samples.get());
+    result.samples = std::move(samples);
     result.rate = std::int32_t(format.rate);
     result.count = std::int32_t(frames);
     return result;
-}
-
-std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count) {
-    const WavDecode decoded = decode_wav_file(bytes, length);
-    if (!decoded.samples) return nullptr;
-    if (rate) *rate = decoded.rate;
-    if (count) *count = decoded.count;
-    return decoded.samples;
 }
 
 }  // namespace quobble

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/owned_block.h"
+
 namespace quobble {
 
 inline constexpr int kSoundSlots = 64;  // sound numbers 1..64
@@ -33,18 +35,15 @@ enum class WavError : std::uint8_t {
 const char* wav_error_text(WavError error);
 
 struct WavDecode {
-    std::int16_t* samples = nullptr;  // null on failure
+    OwnedBlock<std::int16_t> samples;  // empty on failure
     std::int32_t rate = 0;
     std::int32_t count = 0;
     WavError error = WavError::None;
 };
 
-// Decodes a whole file. The samples are allocated with alloc_zeroed
-// (count x 2 bytes, at least 2) and owned by the caller. A sound whose samples
-// would take more than `budget` bytes is refused before anything is allocated.
+// Decodes a whole file. The samples take count x 2 bytes, at least 2 (a
+// sound of no samples holds one zero). A sound whose samples would take more
+// than `budget` bytes is refused before anything is allocated.
 WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget = SIZE_MAX);
-
-// The same as the game calls it: stores rate and count; null on any failure.
-std::int16_t* decode_wav(const std::uint8_t* bytes, std::size_t length, std::int32_t* rate, std::int32_t* count);
 
 }  // namespace quobble

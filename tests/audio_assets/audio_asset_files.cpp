@@ -10,7 +10,6 @@
 #include <sys/wait.h>
 
 #include "files/config.h"
-#include "base/memory.h"
 #include "sound/wav.h"
 
 namespace quobble::test {
@@ -96,12 +95,10 @@ std::optional<WavFormat> wav_format(const std::string& bytes) {
 
 std::optional<DecodedSound> decode_sound_file(const fs::path& path) {
     std::string bytes = read_bytes(path);
-    std::int32_t rate = 0, count = 0;
-    std::int16_t* samples = decode_wav(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), &rate, &count);
-    if (samples == nullptr) return std::nullopt;
-    DecodedSound sound{rate, std::vector<std::int16_t>(samples, samples + count)};
-    free_block(samples);
-    return sound;
+    const WavDecode decoded = decode_wav_file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (!decoded.samples) return std::nullopt;
+    const std::int16_t* samples = decoded.samples.get();
+    return DecodedSound{decoded.rate, std::vector<std::int16_t>(samples, samples + decoded.count)};
 }
 
 double peak_dbfs(const std::vector<std::int16_t>& samples) {
@@ -116,6 +113,85 @@ double rms_dbfs(const std::vector<std::int16_t>& samples) {
     for (std::int16_t s : samples) sum += double(s) * double(s);
     double rms = std::sqrt(sum / double(samples.size()));
     return rms == 0.0 ? -200.0 : 20.0 * std::log10(rms / 32768.0);
+}
+
+namespace {
+
+// One second-order section, direct form I, normalised by a0.
+struct Section {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double run(double x) {
+        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+Section section(double b0, double b1, double b2, double a0, double a1, double a2) {
+    return Section{b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+}
+
+// The K-weighting's shelf (+4 dB above ~1.68 kHz) and high-pass (~38 Hz),
+// bilinear from their analogue prototypes at any rate.
+std::vector<Section> k_weighting(int rate) {
+    const double pi = 3.14159265358979323846;
+    const double shelf_gain = std::pow(10.0, 3.999843853973347 / 40.0);
+    double w = 2.0 * pi * 1681.974450955533 / rate;
+    double alpha = std::sin(w) / (2.0 * 0.7071752369554196);
+    double c = std::cos(w);
+    const double a = shelf_gain, root = 2.0 * std::sqrt(a) * alpha;
+    std::vector<Section> sections;
+    sections.push_back(section(a * ((a + 1) + (a - 1) * c + root), -2 * a * ((a - 1) + (a + 1) * c),
+                               a * ((a + 1) + (a - 1) * c - root), (a + 1) - (a - 1) * c + root,
+                               2 * ((a - 1) - (a + 1) * c), (a + 1) - (a - 1) * c - root));
+    w = 2.0 * pi * 38.13547087602444 / rate;
+    alpha = std::sin(w) / (2.0 * 0.5003270373238773);
+    c = std::cos(w);
+    sections.push_back(section((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha));
+    return sections;
+}
+
+double lufs_of_power(double power) { return power > 0 ? -0.691 + 10.0 * std::log10(power) : -200.0; }
+
+}  // namespace
+
+double loudness_lufs(const std::vector<std::int16_t>& samples, int rate) {
+    constexpr int kPlays = 3;
+    std::vector<Section> filters = k_weighting(rate);
+    std::vector<double> sums{0.0};
+    for (int play = 0; play < kPlays; ++play) {
+        for (const std::int16_t s : samples) {
+            double value = s / 32768.0;
+            for (Section& f : filters) value = f.run(value);
+            sums.push_back(sums.back() + value * value);
+        }
+    }
+    const std::size_t count = sums.size() - 1;
+    const std::size_t block = static_cast<std::size_t>(std::lround(0.4 * rate));
+    const std::size_t step = static_cast<std::size_t>(std::lround(0.1 * rate));
+    std::vector<double> powers;
+    for (std::size_t start = 0; start + block <= count; start += step) {
+        powers.push_back((sums[start + block] - sums[start]) / double(block));
+    }
+    if (powers.empty() && count > 0) powers.push_back(sums.back() / double(count));
+    auto gated_mean = [&](double gate) {
+        double total = 0.0;
+        int kept = 0;
+        for (const double p : powers) {
+            if (lufs_of_power(p) > gate) {
+                total += p;
+                ++kept;
+            }
+        }
+        return kept ? total / kept : 0.0;
+    };
+    const double absolute = gated_mean(-70.0);
+    if (absolute <= 0.0) return -200.0;
+    return lufs_of_power(gated_mean(lufs_of_power(absolute) - 10.0));
 }
 
 double seconds_to_first(const std::vector<std::int16_t>& samples, int rate, double dbfs) {

@@ -55,6 +55,11 @@ std::optional<DecodedSound> decode_sound_file(const std::filesystem::path& path)
 
 double peak_dbfs(const std::vector<std::int16_t>& samples);
 double rms_dbfs(const std::vector<std::int16_t>& samples);
+// Integrated loudness (LUFS) after ITU-R BS.1770: K-weighted, in 400 ms blocks
+// every 100 ms, gated at -70 LUFS and 10 LU below the mean, so the pauses do
+// not count; measured over the sound played three times, so a short name
+// fills whole blocks (as assets/sound/loudness.py measures, written anew here).
+double loudness_lufs(const std::vector<std::int16_t>& samples, int rate);
 // Seconds from the start to the first sample at or above the level.
 double seconds_to_first(const std::vector<std::int16_t>& samples, int rate, double dbfs);
 

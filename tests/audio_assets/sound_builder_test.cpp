@@ -39,8 +39,10 @@ TEST(SoundBuilder, MakesEffectsAndShownLinesAndThenServesThemFromItsCache) {
         ASSERT_TRUE(sound.has_value());
         EXPECT_GT(sound->seconds(), 0.05);
         EXPECT_LT(sound->seconds(), 2.5);  // an effect, not a tune
-        EXPECT_GE(peak_dbfs(sound->samples), -4.0);
+        // made at -3 dBFS, and only ever turned down to the voice's loudness
+        EXPECT_GE(peak_dbfs(sound->samples), -12.0);
         EXPECT_LE(peak_dbfs(sound->samples), -2.0);
+        EXPECT_LE(loudness_lufs(sound->samples, sound->rate), -19.7);
     }
     // The troll's name is not known when the line is made: Mummy says "Well
     // done!", fitted to the 40 ticks (0.8 s) her mouth moves: a little slower
@@ -49,6 +51,8 @@ TEST(SoundBuilder, MakesEffectsAndShownLinesAndThenServesThemFromItsCache) {
     ASSERT_TRUE(line.has_value());
     EXPECT_GE(line->seconds(), 0.050 * 10);  // "Well done!" has 10 characters
     EXPECT_LE(line->seconds(), 0.8);
+    EXPECT_NEAR(loudness_lufs(line->samples, line->rate), -20.0, 0.5);  // the voice's one loudness
+    EXPECT_LE(peak_dbfs(line->samples), -0.99);
     // A line the game follows with a name is cut before the stand-in name it
     // was said with: "Can you find" alone, well under the time of the whole.
     auto lead_in = decode_sound_file(work.path() / "out" / "find.wav");

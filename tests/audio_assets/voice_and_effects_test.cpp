@@ -65,12 +65,26 @@ TEST_P(GeneratedSound, IsMonoSixteenBitPcmAt22050Hz) {
     EXPECT_EQ(sound_.rate, 22050);
 }
 
-// Normalised to about -3 dBFS: clearly audible, with headroom so nothing clips
-// (a clipped file would peak at 0 dBFS), and not a file of near-silence.
+// Peaks at or below -1 dBFS, clear of clipping (a clipped file would peak at
+// 0 dBFS), and not a file of near-silence.
 TEST_P(GeneratedSound, IsLoudButNotClipped) {
-    EXPECT_LE(peak_dbfs(sound_.samples), -2.0);
-    EXPECT_GE(peak_dbfs(sound_.samples), -4.0);
+    EXPECT_LE(peak_dbfs(sound_.samples), -0.99);
+    EXPECT_GE(peak_dbfs(sound_.samples), -12.0);
     EXPECT_GE(rms_dbfs(sound_.samples), -32.0);
+}
+
+constexpr double kVoiceLoudness = -20.0;  // LUFS, assets/sound/loudness.py
+
+// Every line, Mummy's, the little troll's and the names alike, is heard at
+// one loudness while speaking; no effect is louder than that, so none drowns
+// out the line after it.
+TEST_P(GeneratedSound, SitsAtTheVoicesLoudness) {
+    const double loudness = loudness_lufs(sound_.samples, sound_.rate);
+    if (GetParam().kind == "sfx") {
+        EXPECT_LE(loudness, kVoiceLoudness + 0.3);
+    } else {
+        EXPECT_NEAR(loudness, kVoiceLoudness, 0.5);
+    }
 }
 
 // Files start on the sound (leading silence is trimmed, so a sound is heard
@@ -81,7 +95,7 @@ TEST_P(GeneratedSound, StartsAtOnceWithoutAClick) {
     EXPECT_LT(std::abs(int(sound_.samples.back())), 330);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFolders, GeneratedSound, testing::ValuesIn(entries_of_kinds({"say", "text", "sfx"})),
+INSTANTIATE_TEST_SUITE_P(AllFolders, GeneratedSound, testing::ValuesIn(entries_of_kinds({"say", "text", "troll", "sfx"})),
                          entry_name);
 
 class VoiceLine : public GeneratedSound {};

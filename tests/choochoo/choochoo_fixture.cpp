@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "files/config.h"
 #include "support/fixture_files.h"
 
 namespace fs = std::filesystem;
@@ -25,15 +27,13 @@ std::string read_text(const fs::path& path) {
     return text.str();
 }
 
-// The first "key = value" line of the real game.txt, value as the game reads it.
+// The [text] value of the real game.txt as the game reads it: its own parser,
+// UTF-8 turned into one byte a character (the answer pictures are bytes 128..131).
 std::string game_txt_line(const std::string& key) {
-    std::istringstream lines(read_text(kRealData / kFolder / "game.txt"));
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with(key + " = ")) continue;
-        std::string value = line.substr(key.size() + 3);
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-        return value;
-    }
+    std::string text = read_text(kRealData / kFolder / "game.txt");
+    auto table = std::make_unique<ConfigTable>();
+    parse_config_text(*table, text.data());
+    if (const char* value = find_value(*table, "text", key.c_str())) return value;
     ADD_FAILURE() << "no " << key << " in game.txt";
     return key;
 }

@@ -117,6 +117,16 @@ TEST_F(BangmanArt, WordBannerAndRibbonAreTheTextBackgrounds) {
     EXPECT_GT(distance(colour(bm::kMessageText), message_bg), 300);
 }
 
+// The ribbon is a whole band on the bottom edge: five pixels of it above the
+// row, an outline above those, and rounded ends inside the picture.
+TEST_F(BangmanArt, RibbonIsAWholeBandOnTheBottomEdge) {
+    const Rgba ribbon = colour(bm::kMessageBg);
+    const int top = bm::kMessageRow * 8;
+    EXPECT_EQ(pixels_not(board_, ribbon, 8, top - 5, 311, top - 1), 0) << "the ribbon above the row";
+    EXPECT_EQ(pixels_not(board_, ribbon, 8, top - 7, 311, top - 7), 304) << "its outline";
+    for (const int x : {0, 319}) EXPECT_NE(board_.at(x, 199), ribbon) << "the end at x " << x;
+}
+
 TEST(BangmanFiles, TileFileIsTheBoardsOwnTiles) {
     std::string text = read_text(kBangman / bm::kTileFile);
     ASSERT_FALSE(text.empty());

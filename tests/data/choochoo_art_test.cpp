@@ -148,6 +148,16 @@ TEST_F(ChoochooArt, PanelAndStripAreTheTextBackgrounds) {
               0);
 }
 
+// The strip is a whole band on the bottom edge: five pixels of it above the
+// row, an outline above those, and rounded ends inside the picture.
+TEST_F(ChoochooArt, StripIsAWholeBandOnTheBottomEdge) {
+    const Rgba strip = colour(cc::kMessageBackground);
+    const int top = cc::kMessageRow * 8;
+    EXPECT_EQ(pixels_not(train_, strip, 8, top - 5, 311, top - 1), 0) << "the strip above the row";
+    EXPECT_EQ(pixels_not(train_, strip, 8, top - 7, 311, top - 7), 304) << "its outline";
+    for (const int x : {0, 319}) EXPECT_NE(train_.at(x, 199), strip) << "the end at x " << x;
+}
+
 TEST_F(ChoochooArt, TextColoursReadWellOnTheirBackgrounds) {
     EXPECT_GE(std::abs(brightness(colour(cc::kScoreText)) - brightness(colour(cc::kScoreBg))), 300);
     EXPECT_GE(std::abs(brightness(colour(cc::kMessageText)) - brightness(colour(cc::kMessageBg))), 300);

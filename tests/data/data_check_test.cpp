@@ -123,6 +123,13 @@ const std::vector<Breakage>& breakages() {
         {"TextLongerThanARow",
          [](const fs::path& d) { append(d / "title/game.txt", "[text]\nextra = " + std::string(41, 'y') + "\n"); },
          "title: text \"extra\" is 41 characters long; a row holds 40"},
+        // U+0080 and U+0083 are glyphs 128 and 131: halves of the answer pictures.
+        {"AnswerPictureInAnotherText",
+         [](const fs::path& d) { append(d / "title/game.txt", "[text]\nextra = \xC2\x80\xC2\x81 Click!\n"); },
+         "title: text \"extra\" shows the answer picture 128, which only \"yes_no\" may show"},
+        {"AnswerPictureAsARawByte",
+         [](const fs::path& d) { append(d / "intro/game.txt", "[text]\nhint = Press \x83\n"); },
+         "intro: text \"hint\" shows the answer picture 131"},
         {"GapInTheFrameRun", [](const fs::path& d) { fs::remove(d / "title/sprites/02.png"); },
          "title: the script draws frame images 1 to 5 but only 1 load"},
         {"FrameAfterAGap", [](const fs::path& d) { fs::remove(d / "title/sprites/02.png"); },
@@ -173,6 +180,15 @@ const std::vector<Breakage>& breakages() {
              write_png(d / "font.png", font.width, font.height, to_argb(font));
          },
          "font.png: glyph 65 is blank"},
+        {"BlankAnswerPicture",
+         [](const fs::path& d) {
+             Image font = read_png_with_libpng(d / "font.png");
+             for (int y = 64; y < 72; ++y) {  // glyph 130: column 2 of row 8
+                 for (int x = 16; x < 24; ++x) font.pixels[static_cast<std::size_t>(y) * font.width + x] = {};
+             }
+             write_png(d / "font.png", font.width, font.height, to_argb(font));
+         },
+         "font.png: glyph 130, half of an answer picture, is blank"},
         {"PointerWithAClearTip",
          [](const fs::path& d) {
              Image pointer = read_png_with_libpng(d / "pointer.png");

@@ -331,10 +331,15 @@ TEST_F(Font, EveryPrintableCharacterHasItsOwnFace) {
     EXPECT_EQ(glyph(160), std::vector<int>(8, 0));
 }
 
-// The rightmost column stays empty so letters printed side by side never touch.
+// The rightmost column stays empty so letters printed side by side never touch,
+// but for the left halves of the two answer pictures (128 and 130), whose
+// mouse cord runs on into their right halves.
 TEST_F(Font, LeavesAGapAfterEveryGlyph) {
     for (int g = 0; g < 256; ++g) {
-        for (const int row : glyph(g)) EXPECT_EQ(row & 1, 0) << "glyph " << g;
+        const bool left_half_of_a_picture = g == 128 || g == 130;
+        int last_column = 0;
+        for (const int row : glyph(g)) last_column |= row & 1;
+        EXPECT_EQ(last_column != 0, left_half_of_a_picture) << "glyph " << g;
     }
 }
 

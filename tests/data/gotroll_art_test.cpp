@@ -61,7 +61,19 @@ TEST_F(GotrollArt, ScoreBoardsAndRibbonAreTheColoursPrintedOnThem) {
         EXPECT_EQ(pixels_not(table_, board, kChildScoreColumn * 8, row * 8, (kChildScoreColumn + 9) * 8 - 1, row * 8 + 7), 0)
             << "the child's board, row " << row;
     }
-    EXPECT_EQ(pixels_not(table_, colour("message_bg"), 0, kMessageRow * 8, 319, 199), 0);
+    EXPECT_EQ(pixels_not(table_, colour("message_bg"), 8, kMessageRow * 8, 8 * (kMessageBlank + 1) - 1, 199), 0);
+}
+
+// The ribbon is a whole band on the bottom edge: outlined above the row (the
+// front cards reach the row above it) and with rounded ends inside the picture.
+TEST_F(GotrollArt, RibbonIsAWholeBandOnTheBottomEdge) {
+    const Rgba ribbon = colour("message_bg");
+    const int top = kMessageRow * 8;
+    EXPECT_EQ(pixels_not(table_, Rgba{0x3b, 0x1d, 0x0e, 255}, 8, top - 1, 311, top - 1), 0) << "the outline above";
+    for (const int x : {0, 319}) {
+        EXPECT_NE(table_.at(x, 199), ribbon) << "the end at x " << x;
+        EXPECT_NE(table_.at(x, top), ribbon) << "the end at x " << x;
+    }
 }
 
 TEST_F(GotrollArt, CardsAreTheSharedTrollsOnACard) {

@@ -1,10 +1,9 @@
-// Runs decode_png and takes its result into plain vectors.
+// Runs decode_png_file and takes its result into plain vectors.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "base/memory.h"
 #include "image/png.h"
 
 namespace quobble::test {
@@ -20,15 +19,17 @@ struct Decoded {
 
 inline Decoded decode(const std::vector<std::uint8_t>& file) {
     Decoded out;
-    std::uint32_t* pixels = decode_png(file.data(), file.size(), &out.width, &out.height);
-    const PngDecode named = decode_png_file(file.data(), file.size());
-    out.error = named.error;
-    out.inflate_error = named.inflate_error;
-    free_block(named.pixels);
-    if (!pixels) return out;
+    const PngDecode decoded = decode_png_file(file.data(), file.size());
+    out.error = decoded.error;
+    out.inflate_error = decoded.inflate_error;
+    // Pixels exactly when no error is named.
+    EXPECT_EQ(decoded.pixels.get() != nullptr, decoded.error == PngError::None) << png_error_text(decoded.error);
+    if (!decoded.pixels) return out;
     out.ok = true;
+    out.width = decoded.width;
+    out.height = decoded.height;
+    const std::uint32_t* pixels = decoded.pixels.get();
     out.pixels.assign(pixels, pixels + static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    free_block(pixels);
     return out;
 }
 

@@ -400,6 +400,19 @@ TEST(PngRefusals, InflatedSizeMustBeExact) {
         EXPECT_EQ(out.error, change < 0 ? PngError::WrongDataSize : change > 0 ? PngError::BadPictureData : PngError::None);
         EXPECT_EQ(out.inflate_error, change > 0 ? InflateError::OutputFull : InflateError::None);
     }
+    // The same holds when the data is many windows long: the last rows come
+    // short, or a byte follows them.
+    const Bytes long_rows(600 * (1 + 1200 * 4), 7);
+    for (const int change : {-1, 0, 1}) {
+        SCOPED_TRACE("1200 x 600, bytes off: " + std::to_string(change));
+        Bytes scanlines = long_rows;
+        if (change < 0) scanlines.pop_back();
+        if (change > 0) scanlines.push_back(0);
+        const Decoded out = decode(hand_png(picture(1200, 600, 8, 6, scanlines)));
+        EXPECT_EQ(out.ok, change == 0);
+        EXPECT_EQ(out.error, change < 0 ? PngError::WrongDataSize : change > 0 ? PngError::BadPictureData : PngError::None);
+        EXPECT_EQ(out.inflate_error, change > 0 ? InflateError::OutputFull : InflateError::None);
+    }
     // The same rule holds for the sum over Adam7 passes: a 3 x 3 grey
     // picture has passes 1, 4, 5, 6 and 7 (1x1, 1x1, 2x1, 1x2 and 3x1
     // pixels); passes 2 and 3 miss it.
@@ -435,24 +448,20 @@ TEST(PngRefusals, ShortFilesAndSignatures) {
     EXPECT_EQ(decode(Bytes(tiny.begin(), tiny.end() - 1)).error, PngError::NotPng);
     EXPECT_EQ(decode({}).error, PngError::NotPng);
     EXPECT_EQ(decode(tiny).error, PngError::NoPictureData);
-    std::int32_t width = 5;
-    std::int32_t height = 6;
-    EXPECT_EQ(decode_png(nullptr, 100, &width, &height), nullptr);
-    EXPECT_EQ(width, 5);
-    EXPECT_EQ(height, 6);
+    const PngDecode no_file = decode_png_file(nullptr, 100);
+    EXPECT_EQ(no_file.error, PngError::NotPng);
+    EXPECT_FALSE(no_file.pixels);
 }
 
-TEST(PngRefusals, CorruptDataFailsAndLeavesTheOutsAlone) {
+TEST(PngRefusals, CorruptDataFailsWithNoPixelsAndNoSize) {
     Bytes file = hand_png(picture(4, 4, 8, 6, plain_rows({Bytes(16, 1), Bytes(16, 2), Bytes(16, 3), Bytes(16, 4)})));
     file[8 + 25 + 8 + 2] ^= 0xFF;  // inside the deflate data
-    std::int32_t width = 5;
-    std::int32_t height = 6;
-    EXPECT_EQ(decode_png(file.data(), file.size(), &width, &height), nullptr);
-    EXPECT_EQ(width, 5);
-    EXPECT_EQ(height, 6);
     const PngDecode named = decode_png_file(file.data(), file.size());
     EXPECT_EQ(named.error, PngError::BadPictureData);
     EXPECT_NE(named.inflate_error, InflateError::None);
+    EXPECT_FALSE(named.pixels);
+    EXPECT_EQ(named.width, 0);
+    EXPECT_EQ(named.height, 0);
 }
 
 TEST(PngRefusals, HugeClaimsAreRefusedBeforeAnythingIsAllocated) {
@@ -470,7 +479,6 @@ TEST(PngRefusals, HugeClaimsAreRefusedBeforeAnythingIsAllocated) {
     const Bytes small = hand_png(picture(4, 4, 8, 6, plain_rows({Bytes(16, 1), Bytes(16, 2), Bytes(16, 3), Bytes(16, 4)})));
     const PngDecode fits = decode_png_file(small.data(), small.size(), 4 * 4 * 4);
     EXPECT_EQ(fits.error, PngError::None);
-    free_block(fits.pixels);
     EXPECT_EQ(decode_png_file(small.data(), small.size(), 4 * 4 * 4 - 1).error, PngError::OverBudget);
 }
 

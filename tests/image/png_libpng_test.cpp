@@ -137,6 +137,34 @@ std::vector<Case> all_cases() {
 
 INSTANTIATE_TEST_SUITE_P(EveryFormat, PngAgainstLibpng, ::testing::ValuesIn(all_cases()), case_name);
 
+// Pictures whose inflated data is many times the decoder's window, among
+// them rows wider than a match can reach back (4096 pixels of 16-bit RGBA
+// make 32769 bytes a row): rows cut by the window's end, matches reaching
+// back over a slide of the window, and passes ending inside a window.
+TEST(PngAgainstLibpngLarge, PicturesLargerThanTheWindow) {
+    const Format formats[] = {{6, 16}, {6, 8}, {2, 8}, {0, 1}, {3, 8}, {4, 16}};
+    const Size sizes[] = {{4096, 5}, {701, 397}};
+    std::uint32_t seed = 500;
+    for (const Format& format : formats) {
+        for (const Size& size : sizes) {
+            for (const bool interlaced : {false, true}) {
+                ++seed;
+                SCOPED_TRACE("type " + std::to_string(format.colour_type) + " depth " + std::to_string(format.depth) +
+                             " " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                             (interlaced ? " adam7" : " plain"));
+                const LibpngImage written = make_image(format, size, interlaced, false, seed);
+                const Bytes file = write_with_libpng(written);
+                ASSERT_FALSE(file.empty());
+                LibpngImage reference;
+                ASSERT_TRUE(read_with_libpng(file, reference));
+                const Decoded ours = decode(file);
+                ASSERT_TRUE(ours.ok) << png_error_text(ours.error);
+                EXPECT_TRUE(ours.pixels == expected_pixels(reference));
+            }
+        }
+    }
+}
+
 TEST(PngAgainstLibpngInterlace, InterlacedAndPlainGiveTheSamePixels) {
     for (const Format& format : kFormats) {
         SCOPED_TRACE("type " + std::to_string(format.colour_type) + " depth " + std::to_string(format.depth));

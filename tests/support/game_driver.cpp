@@ -152,9 +152,34 @@ std::vector<std::uint32_t> GameDriver::frame() const {
     return pixels;
 }
 
+namespace {
+
+// The text as the trace quotes it: `"` and `\` escaped, other bytes outside
+// 32..126 (the answer pictures among them) as \xHH.
+std::string trace_quoted(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string quoted = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            quoted += '\\';
+            quoted += c;
+        } else if (byte < 32 || byte > 126) {
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 15];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+}  // namespace
+
 std::string centred_text(const std::string& text, std::int32_t row) {
     const int column = (40 - static_cast<int>(text.size())) / 2;
-    return "text 1 " + std::to_string(column) + " " + std::to_string(row) + " \"" + text + "\"";
+    return "text 1 " + std::to_string(column) + " " + std::to_string(row) + " " + trace_quoted(text);
 }
 
 }  // namespace quobble::test

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "base/memory.h"
 #include "sound/wav.h"
 #include "wav/wav_builder.h"
 
@@ -31,15 +30,14 @@ Decoded decode(const Bytes& file) {
     const std::unique_ptr<std::uint8_t[]> exact(new std::uint8_t[file.size() ? file.size() : 1]);
     if (!file.empty()) std::memcpy(exact.get(), file.data(), file.size());
     Decoded result;
-    std::int16_t* samples = decode_wav(exact.get(), file.size(), &result.rate, &result.count);
-    const WavDecode named = decode_wav_file(exact.get(), file.size());
-    result.error = named.error;
-    EXPECT_EQ(named.samples != nullptr, samples != nullptr) << "the two calls disagree";
-    free_block(named.samples);
-    if (!samples) return result;
+    const WavDecode decoded = decode_wav_file(exact.get(), file.size());
+    result.error = decoded.error;
+    EXPECT_EQ(decoded.samples.get() != nullptr, decoded.error == WavError::None) << wav_error_text(decoded.error);
+    if (!decoded.samples) return result;
     result.ok = true;
-    result.samples.assign(samples, samples + result.count);
-    free_block(samples);
+    result.rate = decoded.rate;
+    result.count = decoded.count;
+    result.samples.assign(decoded.samples.get(), decoded.samples.get() + result.count);
     return result;
 }
 
@@ -264,14 +262,11 @@ TEST(DecodeWav, PartialLastFrameIsIgnored) {
 TEST(DecodeWav, DataShorterThanOneFrameGivesAnEmptySound) {
     for (const Bytes& data : {Bytes{}, Bytes{1, 2, 3}}) {
         const Bytes file = WavBuilder().fmt(1, 2, 22050, 16).data(data).bytes();
-        std::int32_t rate = 0;
-        std::int32_t count = -1;
-        std::int16_t* samples = decode_wav(file.data(), file.size(), &rate, &count);
-        ASSERT_NE(samples, nullptr);
-        EXPECT_EQ(count, 0);
-        EXPECT_EQ(rate, 22050);
-        EXPECT_EQ(samples[0], 0);  // the two-byte minimum block, zero-filled
-        free_block(samples);
+        const WavDecode decoded = decode_wav_file(file.data(), file.size());
+        ASSERT_TRUE(decoded.samples);
+        EXPECT_EQ(decoded.count, 0);
+        EXPECT_EQ(decoded.rate, 22050);
+        EXPECT_EQ(decoded.samples[0], 0);  // the two-byte minimum block, zero-filled
     }
 }
 
@@ -299,7 +294,7 @@ TEST(DecodeWav, BrokenHeaders) {
     EXPECT_EQ(decode({}).error, WavError::NotRiffWave);
     EXPECT_EQ(decode(Bytes(good.begin(), good.begin() + 12)).error, WavError::NoDataChunk);
     EXPECT_EQ(decode(Bytes(good.begin(), good.begin() + 19)).error, WavError::NoDataChunk);
-    EXPECT_EQ(decode_wav(nullptr, 100, nullptr, nullptr), nullptr);
+    EXPECT_EQ(decode_wav_file(nullptr, 100).error, WavError::NotRiffWave);
 }
 
 // Every prefix of a file either fails or yields exactly the whole frames that

@@ -62,8 +62,8 @@ std::string describe(const PngDecode& decoded) {
 Load load_picture_file(const DataFolder& data, const std::string& relative, Picture& picture) {
     const FileBytes file = read_file(data, relative);
     if (!file.bytes) return Load::missing;
-    const PngDecode decoded = decode_png_file(file.bytes.get(), file.size);
-    picture.pixels.reset(decoded.pixels);
+    PngDecode decoded = decode_png_file(file.bytes.get(), file.size);
+    picture.pixels.reset(decoded.pixels.release());
     picture.width = decoded.width;
     picture.height = decoded.height;
     if (!picture.pixels) picture.why_broken = describe(decoded);
@@ -123,6 +123,23 @@ std::int32_t shown_length(const char* text, std::int32_t troll_length, std::int3
     return length;
 }
 
+bool is_answer_picture(char c) {
+    const auto code = static_cast<std::uint8_t>(c);
+    return code >= kAnswerPictureFirst && code <= kAnswerPictureLast;
+}
+
+// The mouse pictures tell a child which button answers a question: anywhere
+// else they would ask for a click the game does not wait for.
+void check_answer_pictures(const ConfigEntry& entry, const std::string& where, Report& report) {
+    if (std::strcmp(entry.key, kAnswerTextKey) == 0) return;
+    const char* end = entry.value + std::strlen(entry.value);
+    const char* found = std::find_if(entry.value, end, is_answer_picture);
+    if (found == end) return;
+    report.add(where, std::string("text \"") + entry.key + "\" shows the answer picture " +
+                          std::to_string(static_cast<std::uint8_t>(*found)) + ", which only \"" + kAnswerTextKey +
+                          "\" may show");
+}
+
 void check_texts(const GameText& game, const FolderRules& rules, const std::string& where, Report& report) {
     const std::int32_t troll_length = longest_troll_name(game);
     for (const TextRule& rule : rules.texts) {
@@ -146,6 +163,7 @@ void check_texts(const GameText& game, const FolderRules& rules, const std::stri
             report.add(where, std::string("text \"") + entry.key + "\" is " + std::to_string(length) +
                                   " characters long; a row holds " + std::to_string(kTextColumns));
         }
+        check_answer_pictures(entry, where, report);
     }
 }
 
@@ -268,8 +286,7 @@ std::size_t check_sounds(const DataFolder& data, const GameText& game, const Fol
             continue;
         }
         const WavDecode decoded = decode_wav_file(file.bytes.get(), file.size);
-        const Block<std::int16_t> samples(decoded.samples);
-        if (!samples) {
+        if (!decoded.samples) {
             report.add(rules.folder, "sound " + std::to_string(number) + ": " + entry.value +
                                          " is not a WAV the game can play (" + wav_error_text(decoded.error) + ")");
             continue;
@@ -463,6 +480,11 @@ void check_font(const DataFolder& data, Report& report) {
             report.add("font.png", "glyph " + std::to_string(glyph) + " is a space but has ink");
         } else if (!is_blank_character(glyph) && ink == 0) {
             report.add("font.png", "glyph " + std::to_string(glyph) + " is blank");
+        }
+    }
+    for (std::int32_t glyph = kAnswerPictureFirst; glyph <= kAnswerPictureLast; ++glyph) {
+        if (glyph_ink(font, glyph) == 0) {
+            report.add("font.png", "glyph " + std::to_string(glyph) + ", half of an answer picture, is blank");
         }
     }
 }

@@ -12,6 +12,15 @@ inline constexpr std::int32_t kScreenWidth = 320;
 inline constexpr std::int32_t kScreenHeight = 200;
 inline constexpr std::int32_t kTextColumns = 40;
 
+// Glyphs 128 to 131 of the font are the answers drawn as pictures for a child
+// who cannot read: 128 and 129 side by side a mouse with its left button
+// marked (yes), 130 and 131 one with its right button marked (no). A text
+// writes them as the characters U+0080 to U+0083. They mean "click this
+// button to answer", so only the play-again answer line may show them.
+inline constexpr std::int32_t kAnswerPictureFirst = 128;
+inline constexpr std::int32_t kAnswerPictureLast = 131;
+inline constexpr char kAnswerTextKey[] = "yes_no";
+
 // A text key and how many characters its line shows. Placeholders count at
 // their longest: {troll} as the folder's longest troll name, {n} as
 // number_digits characters, {score} as six.

@@ -58,7 +58,7 @@ struct Run {
     std::uint32_t buttons = 0;
     bool closed = false;
     WavStream wav;
-    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kScreenPixels);
+    std::vector<std::uint32_t> frame;  // sized at the first shot: most runs take none
 };
 
 // Start-up errors (the font) happen before the game fiber runs: end at once.
@@ -105,7 +105,10 @@ void take_shots(Run& run, std::int64_t tick) {
     bool composed = false;
     for (const Shot& shot : run.options.shots) {
         if (shot.tick != tick) continue;
-        if (!composed) compose_frame(run.engine->rt, run.frame.data());
+        if (!composed) {
+            run.frame.resize(kScreenPixels);
+            compose_frame(run.engine->rt, run.frame.data());
+        }
         composed = true;
         if (!write_png_rgb(shot.path, run.frame.data(), kScreenWidth, kScreenHeight))
             std::fprintf(stderr, "quobble-headless: cannot write %s\n", shot.path.c_str());
