@@ -114,7 +114,7 @@ struct BusyAudio {
         slots[0] = {22050, static_cast<std::int32_t>(low.size()), low.data()};
         slots[1] = {16000, static_cast<std::int32_t>(lower.size()), lower.data()};
         load_module(audio->module, module.data(), static_cast<std::uint32_t>(module.size()));
-        start_music(*audio);
+        audio_start_music(*audio);
     }
 };
 
@@ -122,13 +122,13 @@ void BM_MixOneSecondOfMusicAndEffects(benchmark::State& state) {
     BusyAudio busy(3);
     Audio* const audio = busy.audio.get();
     const SoundSlot* const slots = busy.slots;
-    play_sound(*audio, slots[1]);
+    audio_play_sound(*audio, slots[1]);
     std::vector<std::int16_t> out(2 * kSecond);
     bool both_voices = true;
     for (auto _ : state) {
         int sound = 0;
         for (int done = 0; done < kSecond; done += kSoundEvery) {
-            play_sound(*audio, slots[sound++ % 2]);
+            audio_play_sound(*audio, slots[sound++ % 2]);
             const int frames = std::min(kSoundEvery, kSecond - done);
             std::lock_guard<std::mutex> hold(audio->lock);
             both_voices = both_voices && audio->mixer.current.active && audio->mixer.fading.active &&
@@ -158,7 +158,7 @@ void BM_MixOne512FrameBuffer(benchmark::State& state) {
     std::int64_t buffers = 0;
     for (auto _ : state) {
         // A new sound every buffer: the one it displaces fades out beside it.
-        play_sound(*audio, slots[buffers++ % 2]);
+        audio_play_sound(*audio, slots[buffers++ % 2]);
         std::lock_guard<std::mutex> hold(audio->lock);
         mix_audio(*audio, out.data(), kBufferFrames);
         benchmark::DoNotOptimize(out.data());

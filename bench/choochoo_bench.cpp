@@ -23,7 +23,7 @@ namespace {
 
 constexpr ScriptTable kChoochooOnly = [] {
     ScriptTable table;
-    table.scripts[kStateChoochoo] = &run_choochoo;
+    table.scripts[kStateChoochoo] = &choochoo::run_choochoo;
     return table;
 }();
 

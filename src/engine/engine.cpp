@@ -26,16 +26,16 @@ void play_sound(Engine& engine, std::int32_t number) {
     if (number < 1 || number > kSoundSlots) return;
     const SoundSlot& slot = engine.assets.sounds[number];
     if (!slot.samples) return;
-    if (play_sound(engine.audio, slot) && engine.rt.events) engine.rt.events->on_sound(number);
+    if (audio_play_sound(engine.audio, slot) && engine.rt.events) engine.rt.events->on_sound(number);
 }
 
 void start_music(Engine& engine) {
-    start_music(engine.audio);
+    audio_start_music(engine.audio);
     if (engine.rt.events) engine.rt.events->on_music(true);
 }
 
 void stop_music(Engine& engine) {
-    stop_music(engine.audio);
+    audio_stop_music(engine.audio);
     if (engine.rt.events) engine.rt.events->on_music(false);
 }
 

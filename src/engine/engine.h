@@ -46,7 +46,8 @@ struct Engine {
 // the host sees fatal.raised; anywhere else a returning handler aborts.
 [[noreturn]] void fatal_error(Engine& engine, const char* message);
 
-// Sound and music as the scripts call them (each takes the audio lock).
+// Sound and music as the scripts call them: each takes the audio lock and
+// reports what it did to the event interface (the audio_* calls underneath do not).
 void play_sound(Engine& engine, std::int32_t number);
 void start_music(Engine& engine);
 void stop_music(Engine& engine);

@@ -17,8 +17,10 @@ std::uint32_t run_script(Engine& engine, const ScriptTable& table, std::uint32_t
     return next > kLastState ? kStateEnd : next;
 }
 
+// The program ends: everything still sounding stops at the audio, silently.
+// The trace's "exit" says as much; a "music stop" there would be no script's.
 void silence(Engine& engine) {
-    stop_music(engine.audio);
+    audio_stop_music(engine.audio);
     stop_voices(engine.audio);
 }
 

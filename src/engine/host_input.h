@@ -14,15 +14,13 @@
 
 #include "engine/tick.h"
 #include "runtime/display.h"
+#include "runtime/input.h"
 
 namespace quobble {
 
 struct Runtime;
 
-// The tick snapshot's button bits.
-inline constexpr std::uint32_t kLeftButton = 1;
-inline constexpr std::uint32_t kRightButton = 2;
-
+// The tick snapshot's button bits are kLeftButton and kRightButton (runtime/input.h).
 // The sources the host input follows one by one; Escape reads as the right
 // button but is pressed and released on its own.
 inline constexpr std::uint32_t kEscapeSource = 4;

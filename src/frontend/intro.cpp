@@ -24,7 +24,7 @@ struct CreditLine {
 struct Intro {
     Engine& engine;
     bool skipped = false;
-    std::int32_t previous_left = 1;  // a button already held at the start does not count
+    bool previous_left = true;  // a button already held at the start does not count
     CreditLine line_a;
     CreditLine line_b;
 };
@@ -62,7 +62,7 @@ bool skip_pressed(Intro& intro) {
         any_key = true;
         if (key == 13 || key == 32) skip = true;
     }
-    const std::int32_t left = mouse_buttons(rt) & 1;
+    const bool left = left_down(mouse_buttons(rt));
     if (!any_key && left && !intro.previous_left) skip = true;
     intro.previous_left = left;
     return skip;
@@ -127,7 +127,7 @@ std::uint32_t run_intro(Engine& engine) {
     print_credit(intro, intro.line_a, kLineARow, "press_space", 8);
     start_music(engine);
     flush_keys(rt);
-    intro.previous_left = mouse_buttons(rt) & 1;
+    intro.previous_left = left_down(mouse_buttons(rt));
     do {
         poll_yield(engine);
     } while (!skip_pressed(intro));

@@ -1,5 +1,6 @@
 #include "frontend/menu.h"
 
+#include "engine/click_wait.h"
 #include "engine/game_loading.h"
 #include "engine/game_text.h"
 #include "engine/engine.h"
@@ -61,7 +62,7 @@ void talk(Menu& menu) {
 void hold(Menu& menu, std::int32_t ticks) {
     for (std::int32_t i = 0; i < ticks && !menu.skipped; ++i) {
         wait_tick(menu.engine);
-        if (mouse_buttons(menu.engine.rt) & 1) menu.skipped = true;
+        if (left_down(mouse_buttons(menu.engine.rt))) menu.skipped = true;
     }
 }
 
@@ -96,14 +97,11 @@ void set_button_zones(Menu& menu) {
 std::int32_t wait_for_choice(Menu& menu) {
     Runtime& rt = menu.engine.rt;
     if (menu.skipped) {
-        while (mouse_buttons(rt) & 1) wait_tick(menu.engine);  // the skipping click must not choose
+        while (left_down(mouse_buttons(rt))) wait_tick(menu.engine);  // the skipping click must not choose
     }
-    std::int32_t zone = 0;
-    do {
-        poll_yield(menu.engine);
-        zone = zone_at_mouse(rt);
-    } while (mouse_buttons(rt) != 1 || zone == 0);
-    return zone;
+    ClickWait wait;
+    wait.right_leaves = false;  // the exit button is the way out
+    return wait_for_click(menu.engine, wait, any_zone, nothing_each_pass, no_remark);
 }
 
 void announce(Menu& menu, std::int32_t zone) {
@@ -141,7 +139,7 @@ std::uint32_t run_menu(Engine& engine) {
     hide_pointer(rt);
     show_picture(rt, 5, 1);
     wait_tick(engine);
-    menu.skipped = (mouse_buttons(rt) & 1) != 0;
+    menu.skipped = left_down(mouse_buttons(rt));
     greet(menu);
 
     set_button_zones(menu);

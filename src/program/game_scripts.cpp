@@ -14,10 +14,10 @@ const ScriptTable& game_scripts() {
         ScriptTable table;
         table.scripts[kStateIntro] = &run_intro;
         table.scripts[kStateMenu] = &run_menu;
-        table.scripts[kStateGotroll] = &run_gotroll;
-        table.scripts[kStateBangman] = &run_bangman;
-        table.scripts[kStateChoochoo] = &run_choochoo;
-        table.scripts[kStateChase] = &run_chase;
+        table.scripts[kStateGotroll] = &gotroll::run_gotroll;
+        table.scripts[kStateBangman] = &bangman::run_bangman;
+        table.scripts[kStateChoochoo] = &choochoo::run_choochoo;
+        table.scripts[kStateChase] = &chase::run_chase;
         return table;
     }();
     return kTable;

@@ -6,6 +6,17 @@
 namespace quobble {
 
 inline constexpr int kKeyRingSize = 32;
+
+// The snapshot's button bits: the left button, and the right button or Escape.
+inline constexpr std::uint32_t kLeftButton = 1;
+inline constexpr std::uint32_t kRightButton = 2;
+
+// What the buttons of mouse_buttons() mean to a script. A click is a button
+// alone: the left one with the right held (or the other way round) is neither.
+constexpr bool left_alone(std::int32_t buttons) { return static_cast<std::uint32_t>(buttons) == kLeftButton; }
+constexpr bool right_alone(std::int32_t buttons) { return static_cast<std::uint32_t>(buttons) == kRightButton; }
+// The left button down, whatever the right one does: what skips a scene.
+constexpr bool left_down(std::int32_t buttons) { return (static_cast<std::uint32_t>(buttons) & kLeftButton) != 0; }
 inline constexpr int kZoneCount = 64;  // zones 1..63 are usable
 
 struct InputSnapshot {
@@ -38,7 +49,7 @@ void set_mouse_state(Runtime& rt, std::int32_t x, std::int32_t y, std::uint32_t 
 void push_key(Runtime& rt, std::uint32_t code);
 
 // Script side.
-std::int32_t mouse_buttons(const Runtime& rt);  // 0..3: bit 0 left, bit 1 right or Escape
+std::int32_t mouse_buttons(const Runtime& rt);  // 0..3: kLeftButton | kRightButton
 std::int32_t mouse_x_128(const Runtime& rt);
 std::int32_t mouse_y_50(const Runtime& rt);
 std::uint8_t read_key(Runtime& rt);  // 0 when the queue is empty

@@ -44,6 +44,12 @@ inline bool take_display_change(Runtime& rt) {
 // queue, the mouse state, the tick counter and the random generator stay.
 void reset_runtime(Runtime& rt);
 
+// The idle clock: the tick counter, counted up by every tick. A script
+// restarts it when the child last acted (or an event last happened) and
+// reads how many ticks have passed since.
+inline void restart_idle_clock(Runtime& rt) { rt.screens.tick_counter = 0; }
+inline std::int32_t idle_ticks(const Runtime& rt) { return rt.screens.tick_counter; }
+
 // The per-tick update run on the main side after each tick: tick counter,
 // fade step, animation channels. A fade step or a sprite frame that moves on
 // marks the display changed.

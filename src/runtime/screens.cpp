@@ -135,7 +135,8 @@ void clear_current_screen(Runtime& rt) {
 
 void set_fill_color(Runtime& rt, std::uint32_t color) { rt.screens.fill_color = color & 0x00FFFFFFu; }
 
-void fill_box(Runtime& rt, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+void fill_box(Runtime& rt, Box box) {
+    const auto [x1, y1, x2, y2] = box;
     if (!is_screen(rt.screens.current)) return;
     const std::int32_t left = std::max(std::min(x1, x2), 0);
     const std::int32_t right = std::min(std::max(x1, x2), kScreenWidth - 1);
@@ -149,8 +150,9 @@ void fill_box(Runtime& rt, std::int32_t x1, std::int32_t y1, std::int32_t x2, st
     mark_display_changed(rt);
 }
 
-void copy_box(Runtime& rt, std::int32_t from, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-              std::int32_t to, std::int32_t x, std::int32_t y) {
+void copy_box(Runtime& rt, std::int32_t from, Box box, std::int32_t to, Point at) {
+    const auto [x1, y1, x2, y2] = box;
+    const auto [x, y] = at;
     if (!is_screen(from) || !is_screen(to)) return;
     // A pixel moves only when both its source and its target lie on the Screen.
     const std::int64_t dx = static_cast<std::int64_t>(x) - x1;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runtime/box.h"
+
 namespace quobble {
 
 inline constexpr int kScreenWidth = 320;
@@ -74,10 +76,10 @@ void show_picture(Runtime& rt, std::int32_t slot, std::int32_t s);
 void clear_current_screen(Runtime& rt);
 void set_fill_color(Runtime& rt, std::uint32_t color);
 // Both corners included, in either order.
-void fill_box(Runtime& rt, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-// Rows y1..y2-1 and columns x1..x2-1 (end excluded); reversed corners copy nothing.
-void copy_box(Runtime& rt, std::int32_t from, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-              std::int32_t to, std::int32_t x, std::int32_t y);
+void fill_box(Runtime& rt, Box box);
+// Rows y1..y2-1 and columns x1..x2-1 of Screen `from` (end excluded) to Screen
+// `to` with the box's first corner at `at`; reversed corners copy nothing.
+void copy_box(Runtime& rt, std::int32_t from, Box box, std::int32_t to, Point at);
 void draw_frame(Runtime& rt, std::int32_t x, std::int32_t y, std::int32_t k);
 void fade_out(Runtime& rt, std::int32_t ticks_per_step);
 

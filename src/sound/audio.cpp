@@ -5,18 +5,18 @@
 
 namespace quobble {
 
-bool play_sound(Audio& audio, const SoundSlot& slot) {
+bool audio_play_sound(Audio& audio, const SoundSlot& slot) {
     if (!slot.samples || slot.rate <= 0) return false;  // checked before waiting for the lock
     const std::lock_guard<std::mutex> hold(audio.lock);
     return start_voice(audio.mixer, slot);
 }
 
-void start_music(Audio& audio) {
+void audio_start_music(Audio& audio) {
     const std::lock_guard<std::mutex> hold(audio.lock);
     start_module(audio.module, true);
 }
 
-void stop_music(Audio& audio) {
+void audio_stop_music(Audio& audio) {
     const std::lock_guard<std::mutex> hold(audio.lock);
     ramp_down_module(audio.module);
 }

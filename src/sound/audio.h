@@ -18,11 +18,15 @@ struct Audio {
     ModulePlayer module;
 };
 
+// The audio's own calls carry its name: they change what is heard and tell no
+// one. Scripts play through the engine's play_sound, start_music and
+// stop_music, which also report to the event interface (and so the trace).
+
 // Starts the slot on the current voice, fading out the one that played.
 // Returns whether a voice started (an empty slot starts none).
-bool play_sound(Audio& audio, const SoundSlot& slot);
-void start_music(Audio& audio);  // the loaded module from its start, looping
-void stop_music(Audio& audio);  // over kMusicStopFrames frames of ramp, not with a click
+bool audio_play_sound(Audio& audio, const SoundSlot& slot);
+void audio_start_music(Audio& audio);  // the loaded module from its start, looping
+void audio_stop_music(Audio& audio);  // over kMusicStopFrames frames of ramp, not with a click
 void stop_voices(Audio& audio);  // both voices inactive at once
 // Silences both voices and drops the loaded module under one hold of the lock:
 // afterwards the audio side reads no sample or module data, so the caller may

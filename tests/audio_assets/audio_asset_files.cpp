@@ -213,8 +213,14 @@ std::string game_txt_value(const std::string& folder, const char* section, const
 std::string spoken_text(const std::string& shown) {
     std::string text = shown;
     for (const char* placeholder : {"{troll}", "{n}", "{score}"}) {
+        const std::size_t length = std::char_traits<char>::length(placeholder);
         for (std::size_t at; (at = text.find(placeholder)) != std::string::npos;) {
-            text.replace(at, std::string(placeholder).size(), " ");
+            // Rebuilt rather than replaced in place: std::string::replace sets
+            // off GCC 12's false -Wrestrict at -O3.
+            std::string spaced(text, 0, at);
+            spaced += ' ';
+            spaced.append(text, at + length, std::string::npos);
+            text.swap(spaced);
         }
     }
     std::string closed;

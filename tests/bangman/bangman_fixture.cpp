@@ -24,11 +24,7 @@ BangmanGame::BangmanGame(const char* words, std::uint32_t seed) {
 }
 
 const bangman::BangmanPlay& BangmanGame::play() const {
-    const auto* play = driver_->game_state<bangman::BangmanPlay>(kStateBangman);
-    if (play) return *play;
-    static const bangman::BangmanPlay kNotRunning{};
-    ADD_FAILURE() << "bangman is not running";
-    return kNotRunning;
+    return driver_->game_state_or_fail<bangman::BangmanPlay>(kStateBangman, "bangman");
 }
 
 std::string BangmanGame::text(const char* key) { return get_text(engine(), key); }

@@ -11,6 +11,8 @@
 #include "support/engine_fixture.h"
 
 namespace quobble::test {
+
+using namespace chase;
 namespace {
 
 class ChaseBoardTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 namespace quobble::test {
 
+using namespace chase;
+
 namespace {
 
 std::string chase_game_txt(int win_score) {
@@ -28,24 +30,24 @@ std::string chase_game_txt(int win_score) {
 
 std::uint32_t troll_color(int troll) { return 0x102030u + 0x0D0B09u * static_cast<std::uint32_t>(troll); }
 
-std::string message(const std::string& text) { return centred_text(text, chase_layout::kMessageRow); }
+std::string message(const std::string& text) { return centred_text(text, chase::kMessageRow); }
 
 ChaseGame::ChaseGame(int win_score) {
     write_front_end_data(data_);
     const auto chase = data_.path() / "chase";
     std::string game_txt = chase_game_txt(win_score) + "[sounds]\n";
-    for (int n = 1; n <= chase_layout::kLastSound; ++n) {
-        write_wav(chase / ("c" + std::to_string(n) + ".wav"), 22050, std::vector<std::int16_t>(100, 100));
+    for (int n = 1; n <= chase::kLastSound; ++n) {
+        write_wav(chase / numbered("c", n, ".wav"), 22050, std::vector<std::int16_t>(100, 100));
         game_txt += std::to_string(n) + " = c" + std::to_string(n) + ".wav\n";
     }
     write_file(chase / "game.txt", game_txt);
     write_solid_png(chase / "board.png", 320, 200, 0xFF303030u);
-    for (int k = 1; k <= chase_layout::kCoverFrame; ++k) {
+    for (int k = 1; k <= chase::kCoverFrame; ++k) {
         char name[32];
         std::snprintf(name, sizeof name, "sprites/%02d.png", k);
-        if (k < chase_layout::kFirstMouthFrame) {
+        if (k < chase::kFirstMouthFrame) {
             write_solid_png(chase / name, 30, 32, 0xFF000000u | troll_color(k));
-        } else if (k <= chase_layout::kLastMouthFrame) {
+        } else if (k <= chase::kLastMouthFrame) {
             write_solid_png(chase / name, 12, 6, 0xFFAA0000u);
         } else {
             write_solid_png(chase / name, 33, 35, 0xFF000000u | kCoverColor);
@@ -59,18 +61,14 @@ ChaseGame::ChaseGame(int win_score) {
 }
 
 const ChasePlay& ChaseGame::play() const {
-    const ChasePlay* play = driver_->game_state<ChasePlay>(kStateChase);
-    if (play) return *play;
-    static const ChasePlay kNotRunning;
-    ADD_FAILURE() << "chase is not running";
-    return kNotRunning;
+    return driver_->game_state_or_fail<ChasePlay>(kStateChase, "chase");
 }
 
 std::int64_t ChaseGame::guess_at(int place) {
     const bool waiting = driver_->engine().rt.pointer.shown ||
                          driver_->run_until([&] { return driver_->engine().rt.pointer.shown; });
     EXPECT_TRUE(waiting) << "no wait for a guess";
-    const chase_layout::Place at = chase_layout::kPlaces[place];
+    const Point at = chase::kPlaces[place];
     const std::int64_t click = driver_->tick() + 1;
     driver_->click(at.x + 10, at.y + 10);
     driver_->run_until([&] { return !driver_->engine().rt.pointer.shown; });  // the guess is taken

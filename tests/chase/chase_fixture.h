@@ -30,7 +30,7 @@ public:
 
     GameDriver& driver() { return *driver_; }
     // The state of play; chase must be running.
-    const ChasePlay& play() const;
+    const chase::ChasePlay& play() const;
     std::string name_at(int place) const { return play().board.names[place]; }
     int troll_at(int place) const { return play().board.troll_at[place]; }
 

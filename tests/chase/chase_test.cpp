@@ -11,7 +11,7 @@
 namespace quobble::test {
 namespace {
 
-using namespace chase_layout;
+using namespace chase;
 
 // Plays one turn: `wrong` misses and then, if `find`, the target. Returns the
 // tick of the last click.
@@ -46,7 +46,7 @@ std::size_t line_of(const std::vector<std::string>& trace, const std::string& te
     return static_cast<std::size_t>(std::find_if(trace.begin(), trace.end(), ends_with) - trace.begin());
 }
 
-std::uint32_t pixel_at(const std::vector<std::uint32_t>& frame, Place at) {
+std::uint32_t pixel_at(const std::vector<std::uint32_t>& frame, Point at) {
     return frame[static_cast<std::size_t>(at.y + 3) * 320 + at.x + 3] & 0xFFFFFF;  // above and left of the pointer
 }
 

@@ -36,15 +36,16 @@ EventRun play_event(TrainRide& ride, std::int32_t number, std::int32_t speed, co
     if (is_shoes(number)) shoes_announced(ride);
     for (std::int32_t tick = 0; tick < 20000 && ride.event.active; ++tick) {
         const std::int32_t buttons = tick >= click_from && tick < click_until ? 1 : 0;
-        for (std::int32_t pass = 0; pass < speed && ride.event.active; ++pass) {
-            const StepShow show = step_event(ride);
-            run.frames.push_back(show.frame);
-            if (show.shot) {
+        const auto show = [&](const StepShow& step) {
+            run.frames.push_back(step.frame);
+            if (step.shot) {
                 if (run.shot_tick < 0) run.shot_tick = tick;
                 ++run.shots;
             }
-            if (show.ended) run.end_tick = tick;
-            switch (test_click(ride, buttons, rt)) {
+            if (step.ended) run.end_tick = tick;
+        };
+        const auto react = [&](Click click) {
+            switch (click) {
                 case Click::man_shot: shoot_man(ride); break;
                 case Click::dont_shoot: ++run.dont_shoots; break;
                 case Click::shoe_caught:
@@ -53,7 +54,9 @@ EventRun play_event(TrainRide& ride, std::int32_t number, std::int32_t speed, co
                     break;
                 case Click::nothing: break;
             }
-            if (count_hit(ride)) run.hit_tick = tick;
+        };
+        for (std::int32_t pass = 0; pass < speed && ride.event.active; ++pass) {
+            if (step_and_click(ride, buttons, rt, show, react)) run.hit_tick = tick;
         }
     }
     return run;

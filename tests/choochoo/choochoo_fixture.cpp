@@ -79,11 +79,7 @@ ChoochooGame::ChoochooGame(std::uint32_t seed, const std::map<std::string, std::
 }
 
 const ChoochooPlay& ChoochooGame::play() const {
-    const ChoochooPlay* play = driver_->game_state<ChoochooPlay>(kStateChoochoo);
-    if (play) return *play;
-    static const ChoochooPlay kNotRunning;
-    ADD_FAILURE() << "choochoo is not running";
-    return kNotRunning;
+    return driver_->game_state_or_fail<ChoochooPlay>(kStateChoochoo, "choochoo");
 }
 
 std::int64_t ChoochooGame::run_until_play() {

@@ -32,9 +32,9 @@ public:
 
     GameDriver& driver() { return *driver_; }
     const Engine& engine() const { return driver_->engine(); }
-    bool running() const { return driver_->game_state<ChoochooPlay>(kStateChoochoo) != nullptr; }
+    bool running() const { return driver_->game_state<choochoo::ChoochooPlay>(kStateChoochoo) != nullptr; }
     // The state of play; choochoo must be running.
-    const ChoochooPlay& play() const;
+    const choochoo::ChoochooPlay& play() const;
     const choochoo::TrainEvent& event() const { return play().ride.event; }
 
     // Runs until the play loop runs (the yield interval is the speed); returns the tick.

@@ -39,7 +39,7 @@ std::string read_text(const fs::path& path) {
 bool in_tile(const bm::TileBounds& tile, int x, int y) { return x >= tile.x1 && x < tile.x2 && y >= tile.y1 && y < tile.y2; }
 
 bool copied_after_the_bang(int x, int y) {
-    for (const bm::Box& area : bm::kBlownUpAreas) {
+    for (const Box& area : bm::kBlownUpAreas) {
         if (x >= area.x1 && x < area.x2 && y >= area.y1 && y < area.y2) return true;
     }
     return false;
@@ -51,7 +51,7 @@ protected:
         board_ = read_png_with_libpng(kBangman / bm::kBoardFile);
         blown_up_ = read_png_with_libpng(kBangman / bm::kBlownUpFile);
     }
-    static Rgba colour(const bm::Colour& c) { return colour_of(game_txt_value(kBangman / "game.txt", "colors", c.key)); }
+    static Rgba colour(const ColourSetting& c) { return colour_of(game_txt_value(kBangman / "game.txt", "colors", c.key)); }
     static Image board_;
     static Image blown_up_;
 };

@@ -43,7 +43,7 @@ protected:
             frames_[frame] = read_png_with_libpng(kFolder / frame_name(frame));
         }
     }
-    static Rgba colour(const cc::ColourKey& key) {
+    static Rgba colour(const ColourSetting& key) {
         return colour_of(game_txt_value(kFolder / "game.txt", "colors", key.key));
     }
 
@@ -60,7 +60,7 @@ std::array<Image, cc::kLastFrame + 1> ChoochooArt::frames_;
 // out of the wall.
 TEST_F(ChoochooArt, EveryEventShowsInsideAWindow) {
     for (int event = 1; event <= cc::kEventCount; ++event) {
-        const cc::PlaceSetting& place = cc::kEventPlaces[event];
+        const SettingPoint& place = cc::kEventPlaces[event];
         EXPECT_EQ(game_txt_value(kFolder / "game.txt", "settings", place.key),
                   std::to_string(place.x) + ", " + std::to_string(place.y));
         for (int frame = cc::kEvents[event].first_frame; frame < cc::kEvents[event].end_frame; ++frame) {
@@ -143,15 +143,15 @@ TEST_F(ChoochooArt, SightsMiddleIsWhereTheMousePoints) {
 // over columns 1..38: the picture is those colours there, so no box shows.
 TEST_F(ChoochooArt, PanelAndStripAreTheTextBackgrounds) {
     ASSERT_EQ(train_.width, 320);
-    EXPECT_EQ(pixels_not(train_, colour(cc::kScoreBackground), 72, cc::kScoreRow * 8, 319, cc::kCountsRow * 8 + 7), 0);
-    EXPECT_EQ(pixels_not(train_, colour(cc::kMessageBackground), 8, cc::kMessageRow * 8, 311, cc::kMessageRow * 8 + 7),
+    EXPECT_EQ(pixels_not(train_, colour(cc::kScoreBg), 72, cc::kScoreRow * 8, 319, cc::kCountsRow * 8 + 7), 0);
+    EXPECT_EQ(pixels_not(train_, colour(cc::kMessageBg), 8, cc::kMessageRow * 8, 311, cc::kMessageRow * 8 + 7),
               0);
 }
 
 // The strip is a whole band on the bottom edge: five pixels of it above the
 // row, an outline above those, and rounded ends inside the picture.
 TEST_F(ChoochooArt, StripIsAWholeBandOnTheBottomEdge) {
-    const Rgba strip = colour(cc::kMessageBackground);
+    const Rgba strip = colour(cc::kMessageBg);
     const int top = cc::kMessageRow * 8;
     EXPECT_EQ(pixels_not(train_, strip, 8, top - 5, 311, top - 1), 0) << "the strip above the row";
     EXPECT_EQ(pixels_not(train_, strip, 8, top - 7, 311, top - 7), 304) << "its outline";
@@ -159,8 +159,8 @@ TEST_F(ChoochooArt, StripIsAWholeBandOnTheBottomEdge) {
 }
 
 TEST_F(ChoochooArt, TextColoursReadWellOnTheirBackgrounds) {
-    EXPECT_GE(std::abs(brightness(colour(cc::kScoreText)) - brightness(colour(cc::kScoreBackground))), 300);
-    EXPECT_GE(std::abs(brightness(colour(cc::kMessageText)) - brightness(colour(cc::kMessageBackground))), 300);
+    EXPECT_GE(std::abs(brightness(colour(cc::kScoreText)) - brightness(colour(cc::kScoreBg))), 300);
+    EXPECT_GE(std::abs(brightness(colour(cc::kMessageText)) - brightness(colour(cc::kMessageBg))), 300);
 }
 
 // ---- Mummy's mouth -------------------------------------------------------------------------

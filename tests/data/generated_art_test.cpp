@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generated_files.h"
+#include "support/fixture_files.h"
 
 namespace fs = std::filesystem;
 
@@ -127,7 +128,7 @@ protected:
         x = place[0];
         y = place[1];
         for (int k = 1; k <= 5; ++k) {
-            frames.push_back(read_png_with_libpng(kData / "title/sprites" / ("0" + std::to_string(k) + ".png")));
+            frames.push_back(read_png_with_libpng(kData / "title/sprites" / numbered("0", k, ".png")));
             ASSERT_GT(frames.back().width, 0) << "frame " << k;
         }
     }

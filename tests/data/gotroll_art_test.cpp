@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace quobble::test {
 namespace {
 
-using namespace quobble::gotroll_layout;
+using namespace quobble::gotroll;
 
 const fs::path kGotroll = fs::path(QUOBBLE_DATA_DIR) / "gotroll";
 const fs::path kChase = fs::path(QUOBBLE_DATA_DIR) / "chase";
@@ -43,11 +43,11 @@ TEST_F(GotrollArt, EveryErasedPlaceIsTheTableColour) {
     ASSERT_EQ(table_.width, 320);
     const Rgba table = colour("table");
     for (int slot = 1; slot <= kHandSlots; ++slot) {
-        const Place at = kSlots[slot];
+        const Point at = kSlots[slot];
         EXPECT_EQ(pixels_not(table_, table, at.x, at.y, at.x + kCardWidth - 1, at.y + kCardHeight - 1), 0)
             << "slot " << slot;
     }
-    for (const Place at : {kAskedCard, kDrawnCard}) {
+    for (const Point at : {kAskedCard, kDrawnCard}) {
         EXPECT_EQ(pixels_not(table_, table, at.x, at.y, at.x + kCardBoxSize - 1, at.y + kCardBoxSize - 1), 0)
             << at.x << "," << at.y;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/config.h"
+#include "support/fixture_files.h"
 
 namespace quobble {
 namespace {
@@ -158,7 +159,10 @@ TEST(ConfigParse, ParsingAgainEmptiesTheTable) {
 
 TEST(ConfigParse, KeepsTheFirst400EntriesAndDropsTheRest) {
     std::string text = "[s]\n";
-    for (int i = 1; i <= 401; ++i) text += "k" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 401; ++i) {
+        text += test::numbered("k", i, " = ");
+        text += test::numbered("", i, "\n");
+    }
     text += "k1 = late\n";  // past the limit too: must not replace the first value
     const Parsed parsed(text);
     ASSERT_EQ(parsed.table->count, kMaxConfigEntries);

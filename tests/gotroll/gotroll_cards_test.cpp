@@ -15,6 +15,8 @@
 #include "runtime/runtime.h"
 
 namespace quobble::test {
+
+using namespace gotroll;
 namespace {
 
 // A hand slot as a test writes it.

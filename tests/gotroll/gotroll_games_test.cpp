@@ -14,6 +14,8 @@
 #include "runtime/runtime.h"
 
 namespace quobble::test {
+
+using namespace gotroll;
 namespace {
 
 enum class Step { mummy_turn, mummy_asks_again, mummy_draws, child_turn, child_draws, over };

@@ -18,7 +18,7 @@
 namespace quobble::test {
 namespace {
 
-using namespace gotroll_layout;
+using namespace gotroll;
 
 class GotrollScript : public ::testing::Test {
 protected:
@@ -32,12 +32,7 @@ protected:
     }
     GameDriver& driver() { return *driver_; }
     const GotrollCards* cards_or_null() const { return driver_->game_state<GotrollCards>(kStateGotroll); }
-    const GotrollCards& cards() const {
-        static const GotrollCards kNone;
-        const GotrollCards* running = cards_or_null();
-        if (running == nullptr) ADD_FAILURE() << "gotroll is not running";
-        return running != nullptr ? *running : kNone;
-    }
+    const GotrollCards& cards() const { return driver_->game_state_or_fail<GotrollCards>(kStateGotroll, "gotroll"); }
     // The running game's cards, for a test to set up a hand.
     GotrollCards& arrange() { return const_cast<GotrollCards&>(cards()); }
 
@@ -53,13 +48,13 @@ protected:
 
     // A click as a child makes it: the pointer there first, then the button
     // held for two ticks.
-    void click_at(Place at) {
+    void click_at(Point at) {
         driver_->move(at.x + 12, at.y + 12);
         driver_->step();
         driver_->click(at.x + 12, at.y + 12, 1, 2);
     }
     void click_slot(std::int32_t slot) { click_at(kSlots[slot]); }
-    void click_pile() { click_at(Place{kPileZoneBox[0] + 4, kPileZoneBox[1] + 10}); }
+    void click_pile() { click_at(Point{kPileZoneBox[0] + 4, kPileZoneBox[1] + 10}); }
     // Starts a game and runs to the child's first wait for a card; returns the
     // child's lowest slot holding cards (0 when the turn did not come).
     std::int32_t start_at_child_turn(std::uint32_t seed) {
@@ -88,7 +83,7 @@ protected:
     // The composed frame inside the box shows frame image k drawn at `at`
     // wherever the image has a pixel (in its top `rows` rows: a card's count
     // mark covers its foot).
-    bool shows_frame(const std::vector<std::uint32_t>& frame, Place at, std::int32_t k, std::int32_t rows = 200) const {
+    bool shows_frame(const std::vector<std::uint32_t>& frame, Point at, std::int32_t k, std::int32_t rows = 200) const {
         const Image* image = drawable_frame(driver_->engine().rt.screens, k);
         if (image == nullptr) return false;
         for (std::int32_t y = 0; y < image->height && y < rows; ++y) {
@@ -110,7 +105,7 @@ protected:
         return wrong;
     }
     bool slot_erased(const std::vector<std::uint32_t>& frame, std::int32_t slot) const {
-        const Place at = kSlots[slot];
+        const Point at = kSlots[slot];
         return pixels_not(frame, colour("table"), at.x, at.y, at.x + kCardWidth - 1, at.y + kCardHeight - 1) == 0;
     }
 

@@ -11,6 +11,9 @@ namespace quobble::test {
 
 Bytes png_chunk(const std::string& type, const Bytes& data) {
     Bytes chunk;
+    // Sized first: growing from empty by push_back sets off GCC 12's false
+    // -Wstringop-overflow at -O3.
+    chunk.reserve(12 + type.size() + data.size());
     const auto length = static_cast<std::uint32_t>(data.size());
     for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(length >> shift));
     chunk.insert(chunk.end(), type.begin(), type.end());

@@ -48,7 +48,7 @@ TEST_F(GameLoading, FillsPicturesFrameImagesUpToTheFirstGapSoundsAndConfig) {
 }
 
 TEST_F(GameLoading, SoundKeysNameTheirSlotByTheirFirstNumber) {
-    for (int n : {1, 2, 3, 4}) write_wav(folder() / ("s" + std::to_string(n) + ".wav"), 8000, {static_cast<std::int16_t>(n)});
+    for (int n : {1, 2, 3, 4}) write_wav(folder() / numbered("s", n, ".wav"), 8000, {static_cast<std::int16_t>(n)});
     write_game_txt(
         "[sounds]\n3 = s1.wav\nsound3 = s2.wav\n03 = s3.wav\n0 = s4.wav\n65 = s4.wav\n-1 = s4.wav\nnone = s4.wav\n"
         "7 = missing.wav\n8 = game.txt\n12 = s4.wav\n");

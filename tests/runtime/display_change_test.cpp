@@ -40,8 +40,8 @@ protected:
             case 1: set_mouse_state(rt, rt.input.snapshot.mouse_x, rt.input.snapshot.mouse_y, 1); break;
             case 2: select_screen(rt, pick(3)); break;
             case 3: set_fill_color(rt, random()); break;
-            case 4: fill_box(rt, pick(320), pick(200), pick(320), pick(200)); break;
-            case 5: copy_box(rt, pick(3), pick(320), pick(200), pick(320), pick(200), pick(3), pick(320), pick(200)); break;
+            case 4: fill_box(rt, Box{pick(320), pick(200), pick(320), pick(200)}); break;
+            case 5: copy_box(rt, pick(3), Box{pick(320), pick(200), pick(320), pick(200)}, pick(3), Point{pick(320), pick(200)}); break;
             case 6: draw_frame(rt, pick(320), pick(200), 1 + pick(3)); break;
             case 7: show_sprite(rt, pick(8), pick(320) - 8, pick(200) - 6, 1 + pick(3)); break;
             case 8: hide_sprite(rt, pick(8)); break;

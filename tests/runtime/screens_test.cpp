@@ -49,8 +49,8 @@ TEST_F(ScreensTest, OutOfRangeScreenNumbersChangeNothing) {
     for (std::int32_t s : {3, -1, 1000}) {
         clear_screen(rt, s);
         select_screen(rt, s);
-        copy_box(rt, s, 0, 0, 10, 10, 1, 0, 0);
-        copy_box(rt, 1, 0, 0, 10, 10, s, 0, 0);
+        copy_box(rt, s, Box{0, 0, 10, 10}, 1, Point{0, 0});
+        copy_box(rt, 1, Box{0, 0, 10, 10}, s, Point{0, 0});
     }
     EXPECT_EQ(rt.screens.current, 2);
     EXPECT_EQ(rt.text.column, 3);
@@ -164,7 +164,7 @@ TEST_P(FillBoxCases, FillsBothCornersInEitherOrderClipped) {
     const BoxCase box = GetParam();
     select_screen(rt, 0);
     set_fill_color(rt, 0xFF00AA55);  // the top byte is not part of the colour
-    fill_box(rt, box.x1, box.y1, box.x2, box.y2);
+    fill_box(rt, Box{box.x1, box.y1, box.x2, box.y2});
     expect_rectangle(rt, 0, box.left, box.top, box.right, box.bottom, 0x00AA55, 0);
 }
 
@@ -196,7 +196,7 @@ TEST_F(ScreensTest, CopyBoxExampleCopiesTheRightPartOfTheScreen) {
     for (std::int32_t i = 0; i < kScreenPixels; ++i) rt.screens.pixels[2][i] = static_cast<std::uint32_t>(i);
     fill_screen(1, 0xEEEEEE);
     rt.screens.current = 0;
-    copy_box(rt, 2, 208, 0, 330, 102, 1, 208, 0);
+    copy_box(rt, 2, Box{208, 0, 330, 102}, 1, Point{208, 0});
     int wrong = 0;
     for (std::int32_t y = 0; y < kScreenHeight; ++y) {
         for (std::int32_t x = 0; x < kScreenWidth; ++x) {
@@ -212,14 +212,14 @@ TEST_F(ScreensTest, CopyBoxExampleCopiesTheRightPartOfTheScreen) {
 TEST_F(ScreensTest, CopyBoxWithReversedCornersCopiesNothing) {
     fill_screen(0, 0x555555);
     for (const auto& c : std::vector<std::vector<int>>{{10, 10, 5, 20}, {10, 10, 20, 5}, {10, 10, 10, 20}}) {
-        copy_box(rt, 0, c[0], c[1], c[2], c[3], 1, 0, 0);
+        copy_box(rt, 0, Box{c[0], c[1], c[2], c[3]}, 1, Point{0, 0});
     }
     expect_rectangle(rt, 1, 0, 0, -1, -1, 0, 0);
 }
 
 TEST_F(ScreensTest, OverlappingCopyOnOneScreenSmearsInReadingOrder) {
     for (std::int32_t x = 0; x < 12; ++x) rt.screens.pixels[1][x] = static_cast<std::uint32_t>(100 + x);
-    copy_box(rt, 1, 0, 0, 10, 1, 1, 1, 0);
+    copy_box(rt, 1, Box{0, 0, 10, 1}, 1, Point{1, 0});
     // Each pixel is read just after its left neighbour was overwritten with
     // the first one, so the first pixel runs along the whole span.
     for (std::int32_t x = 0; x <= 10; ++x) EXPECT_EQ(pixel(1, x, 0), 100u) << x;
@@ -242,7 +242,7 @@ TEST_F(ScreensTest, CopyBoxMatchesTheSlowReferenceOnRandomBoxes) {
         const int x1 = coordinate(random), y1 = coordinate(random) / 2;
         const int x2 = coordinate(random), y2 = coordinate(random) / 2;
         const int x = coordinate(random), y = coordinate(random) / 2;
-        copy_box(rt, from, x1, y1, x2, y2, to, x, y);
+        copy_box(rt, from, Box{x1, y1, x2, y2}, to, Point{x, y});
         reference_copy(expected, from, x1, y1, x2, y2, to, x, y);
         for (int s = 0; s < 3; ++s) {
             ASSERT_TRUE(std::equal(expected[s].begin(), expected[s].end(), rt.screens.pixels[s]))
@@ -254,12 +254,12 @@ TEST_F(ScreensTest, CopyBoxMatchesTheSlowReferenceOnRandomBoxes) {
 
 TEST_F(ScreensTest, CopyBoxNearTheIntegerLimitsStaysInBounds) {
     fill_screen(0, 0x666666);
-    copy_box(rt, 0, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 1, 0, 0);
-    copy_box(rt, 0, 0, 0, 320, 200, 1, INT32_MAX, INT32_MAX);
-    copy_box(rt, 0, 0, 0, 320, 200, 1, INT32_MIN, INT32_MIN);
+    copy_box(rt, 0, Box{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1, Point{0, 0});
+    copy_box(rt, 0, Box{0, 0, 320, 200}, 1, Point{INT32_MAX, INT32_MAX});
+    copy_box(rt, 0, Box{0, 0, 320, 200}, 1, Point{INT32_MIN, INT32_MIN});
     // In none of these does a source pixel on the Screen land on the Screen.
     expect_rectangle(rt, 1, 0, 0, -1, -1, 0, 0);
-    copy_box(rt, 0, -5, -5, 330, 210, 1, -5, -5);
+    copy_box(rt, 0, Box{-5, -5, 330, 210}, 1, Point{-5, -5});
     expect_rectangle(rt, 1, 0, 0, 319, 199, 0x666666, 0);
 }
 

@@ -137,7 +137,10 @@ TEST(RandomPlay, TheWholeProgramKeepsGoingWithSoundOn) {
     }
     const Memory end = memory_now();
     std::string visited;
-    for (const std::string& state : states) visited += " " + state.substr(6);
+    for (const std::string& state : states) {
+        visited += ' ';  // two appends: " " + state.substr(6) sets off GCC 12's false -Wrestrict at -O3
+        visited += state.substr(6);
+    }
     std::printf("random play: %lld ticks in %u runs, states visited:%s, longest quiet stretch not waiting for the child %lld ticks, "
                 "memory at the start %ld KiB (peak %ld), at the end %ld KiB (peak %ld)\n",
                 static_cast<long long>(played), runs, visited.c_str(), static_cast<long long>(longest_silence),

@@ -149,4 +149,11 @@ void write_test_font(const std::filesystem::path& path) {
     write_png(path, 128, 128, pixels);
 }
 
+std::string numbered(const char* prefix, int n, const char* suffix) {
+    std::string name = prefix;
+    name += std::to_string(n);
+    name += suffix;
+    return name;
+}
+
 }  // namespace quobble::test

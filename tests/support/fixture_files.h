@@ -24,6 +24,10 @@ private:
 
 // Creates the parent folders as needed.
 void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+// prefix, the number, suffix: a numbered file name ("s12.wav"). Appended piece
+// by piece, as `"s" + std::to_string(n)` sets off GCC 12's false -Wrestrict at -O3.
+std::string numbered(const char* prefix, int n, const char* suffix = "");
 // An 8-bit RGBA PNG of width x height pixels 0xAARRGGBB, written by libpng.
 void write_png(const std::filesystem::path& path, int width, int height, const std::vector<std::uint32_t>& pixels);
 void write_solid_png(const std::filesystem::path& path, int width, int height, std::uint32_t argb);

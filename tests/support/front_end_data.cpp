@@ -9,7 +9,7 @@ namespace {
 void write_sounds(const std::filesystem::path& folder, std::string& game_txt, std::initializer_list<int> numbers) {
     game_txt += "[sounds]\n";
     for (int n : numbers) {
-        const std::string file = "s" + std::to_string(n) + ".wav";
+        const std::string file = numbered("s", n, ".wav");
         write_wav(folder / file, 22050, std::vector<std::int16_t>(2205, static_cast<std::int16_t>(1000 * n)));
         game_txt += std::to_string(n) + " = " + file + "\n";
     }

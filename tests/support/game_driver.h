@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "engine/engine.h"
 #include "engine/game_loop.h"
 #include "engine/tick.h"
@@ -74,6 +76,15 @@ public:
     template <class State>
     const State* game_state(std::uint32_t state) const {
         return script_state<State>(engine_->view, state);
+    }
+    // The same for a test that needs the game running: a failure and a blank
+    // state when it is not, so that the test goes on and reports what it sees.
+    template <class State>
+    const State& game_state_or_fail(std::uint32_t state, const char* game) const {
+        if (const State* running = game_state<State>(state)) return *running;
+        static const State kNotRunning{};
+        ADD_FAILURE() << game << " is not running";
+        return kNotRunning;
     }
     // The frame as the host would show it now (Screen 1, sprites, fade, pointer).
     std::vector<std::uint32_t> frame() const;

@@ -39,9 +39,14 @@ HeadlessResult run_headless(const std::vector<std::string>& arguments, const std
     if (!input_script.empty()) {
         input_path = temporary_path(".txt");
         std::ofstream(input_path) << input_script;
-        command += " --input " + quote(input_path);
+        command += " --input ";  // appended in two steps: see below
+        command += quote(input_path);
     }
-    for (const std::string& argument : arguments) command += " " + quote(argument);
+    // Appended in two steps: " " + quote(...) sets off GCC 12's false -Wrestrict at -O3.
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += quote(argument);
+    }
     command += " 2>/dev/null";
     HeadlessResult result;
     std::FILE* pipe = popen(command.c_str(), "r");

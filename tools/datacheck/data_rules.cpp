@@ -1,5 +1,6 @@
 #include "data_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
@@ -13,6 +14,66 @@
 namespace quobble::datacheck {
 
 namespace {
+
+// ---- rules built from a game's layout header -----------------------------------
+template <std::size_t N>
+constexpr std::array<const char*, N> colour_keys(const ColourSetting (&colours)[N]) {
+    std::array<const char*, N> keys{};
+    for (std::size_t i = 0; i < N; ++i) keys[i] = colours[i].key;
+    return keys;
+}
+
+// Sounds 1..N, for a game that plays every sound of its [sounds] section.
+template <std::int32_t N>
+constexpr std::array<std::int32_t, N> sounds_up_to() {
+    std::array<std::int32_t, N> sounds{};
+    for (std::int32_t n = 1; n <= N; ++n) sounds[static_cast<std::size_t>(n - 1)] = n;
+    return sounds;
+}
+
+// Keys whose lines all have the same room.
+template <std::size_t N>
+constexpr std::array<TextRule, N> texts_in(const char* const (&keys)[N], std::int32_t room) {
+    std::array<TextRule, N> rules{};
+    for (std::size_t i = 0; i < N; ++i) rules[i] = TextRule{keys[i], room};
+    return rules;
+}
+
+constexpr TextRule number_text(const NumberText& text, std::int32_t room) { return {text.key, room, text.digits}; }
+
+// The troll names' keys "troll1".."trollN", each said in a line with room for
+// 20 characters of it.
+template <std::size_t N>
+struct TrollNameKeys {
+    std::array<std::array<char, 8>, N> keys{};
+    constexpr TrollNameKeys() {
+        static_assert(N < 100, "two digits at most");
+        for (std::size_t i = 0; i < N; ++i) {
+            const std::size_t n = i + 1;
+            std::array<char, 8>& key = keys[i];
+            std::copy_n("troll", 5, key.begin());
+            std::size_t at = 5;
+            if (n >= 10) key[at++] = static_cast<char>('0' + n / 10);
+            key[at] = static_cast<char>('0' + n % 10);
+        }
+    }
+};
+inline constexpr std::int32_t kTrollNameRoom = 20;
+
+template <std::size_t N>
+constexpr std::array<TextRule, N> troll_name_texts(const TrollNameKeys<N>& names) {
+    std::array<TextRule, N> rules{};
+    for (std::size_t i = 0; i < N; ++i) rules[i] = TextRule{names.keys[i].data(), kTrollNameRoom};
+    return rules;
+}
+
+template <class T, std::size_t... N>
+constexpr std::array<T, (N + ...)> join(const std::array<T, N>&... parts) {
+    std::array<T, (N + ...)> all{};
+    std::size_t at = 0;
+    ((std::copy(parts.begin(), parts.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+    return all;
+}
 
 // ---- intro: credit pages on rows 5 and 6, then the invitation ----------------
 // A line printed from column c keeps 40 - c characters.
@@ -38,51 +99,39 @@ constexpr ButtonRule kTitleButtons[] = {
 };
 
 // ---- chase: twelve trolls under covers -----------------------------------------
-namespace chase = chase_layout;
 constexpr const char* kChasePictures[] = {chase::kBoardPicture};
-constexpr chase::Place kChaseCorner = chase::kPlaces[kChasePlaces];  // the place nearest the screen edges
+constexpr Point kChaseCorner = chase::kPlaces[chase::kChasePlaces];  // the place nearest the screen edges
 // Frame 13 is not drawn, but the frames load in one unbroken run, so the
 // covers and the mouth (14..18) need it to exist.
 constexpr FramePlace kChasePlaces[] = {
     {1, chase::kLastTrollFrame, "troll", nullptr, kChaseCorner.x, kChaseCorner.y, chase::kTrollWidth,
      chase::kTrollHeight, false},
-    {chase::kFirstMouthFrame, chase::kLastMouthFrame, "Mummy's mouth", nullptr, chase::kMouthX, chase::kMouthY, 0, 0,
+    {chase::kFirstMouthFrame, chase::kLastMouthFrame, "Mummy's mouth", nullptr, chase::kMouth.x, chase::kMouth.y, 0, 0,
      true},
     // A cover is drawn one pixel up and left of its place, between neighbours 38 pixels apart.
     {chase::kCoverFrame, chase::kCoverFrame, "cover", nullptr, kChaseCorner.x - 1, kChaseCorner.y - 1, 40, 40, false},
 };
 constexpr std::int32_t kChaseMessage = chase::kMessageWidth;
 constexpr std::int32_t kChaseScore = kTextColumns - chase::kScoreColumn;
-constexpr TextRule kChaseTexts[] = {
-    {"find_troll", kChaseMessage},    {"three_guesses", kChaseMessage}, {"can_you_find", kChaseMessage},
-    {"not_my_baby", kChaseMessage},   {"well_done", kChaseMessage},     {"find_another", kChaseMessage},
-    {"here_is", kChaseMessage},       {"play_again", kChaseMessage},    {"used_up", kChaseMessage},
-    {"mummy_wins", kChaseMessage},    {"you_win", kChaseMessage},       {"rock", kChaseMessage},
-    {"rockin", kChaseMessage},        {"getting_good", kChaseMessage},  {"yes_no", kChaseMessage},
-    {"score_mummy", kChaseScore},     {"score_sweetie", kChaseScore},   {"score_guesses", kChaseScore},
-    {"troll1", 20}, {"troll2", 20}, {"troll3", 20}, {"troll4", 20},  {"troll5", 20},  {"troll6", 20},
-    {"troll7", 20}, {"troll8", 20}, {"troll9", 20}, {"troll10", 20}, {"troll11", 20}, {"troll12", 20},
-};
-constexpr auto kChaseSounds = [] {
-    std::array<std::int32_t, chase::kLastSound> sounds{};
-    for (std::int32_t n = 1; n <= chase::kLastSound; ++n) sounds[static_cast<std::size_t>(n - 1)] = n;
-    return sounds;
-}();
-constexpr const char* kChaseColours[] = {"message_text", "message_bg", "score_text", "score_bg", "board"};
+constexpr TrollNameKeys<chase::kChasePlaces> kChaseTrollNames{};
+constexpr auto kChaseTexts = join(texts_in(chase::kMessageKeys, kChaseMessage), texts_in(chase::kRemarks, kChaseMessage),
+                                  texts_in(chase::kScoreKeys, kChaseScore), troll_name_texts(kChaseTrollNames));
+constexpr auto kChaseSounds = sounds_up_to<chase::kLastSound>();
+constexpr auto kChaseColours = colour_keys(chase::kColours);
 
 // ---- bangman: the board and the dynamite ------------------------------------------
 namespace bm = quobble::bangman;
 
-constexpr FramePlace at_place(std::int32_t first, std::int32_t last, const char* what, const bm::Place& place,
+constexpr FramePlace at_place(std::int32_t first, std::int32_t last, const char* what, const SettingPoint& place,
                               bool repainted = false) {
-    return {first, last, what, place.setting, place.x, place.y, 0, 0, false, repainted};
+    return {first, last, what, place.key, place.x, place.y, 0, 0, false, repainted};
 }
 
 constexpr const char* kBangmanPictures[] = {bm::kBoardFile, bm::kBlownUpFile};
 // Sticks, bangs and the face are wiped by the blown-up board after the bang,
 // so each must lie inside the areas copied from it.
 constexpr FramePlace kBangmanPlaces[] = {
-    {bm::kFirstMouthFrame, bm::kFirstMouthFrame + 3, "Mummy's mouth", bm::kMouthPlace.setting, bm::kMouthPlace.x,
+    {bm::kFirstMouthFrame, bm::kFirstMouthFrame + 3, "Mummy's mouth", bm::kMouthPlace.key, bm::kMouthPlace.x,
      bm::kMouthPlace.y, 0, 0, true},
     at_place(bm::kTrollFrame, bm::kFirstFidgetFrame + 3, "troll", bm::kTrollPlace),
     at_place(bm::kDynamiteFrame, bm::kDynamiteFrame, "dynamite", bm::kDynamitePlaces[0], true),
@@ -105,67 +154,46 @@ constexpr Area kBangmanRepainted[] = {
     {bm::kBlownUpAreas[0].x1, bm::kBlownUpAreas[0].y1, bm::kBlownUpAreas[0].x2, bm::kBlownUpAreas[0].y2},
     {bm::kBlownUpAreas[1].x1, bm::kBlownUpAreas[1].y1, bm::kBlownUpAreas[1].x2, bm::kBlownUpAreas[1].y2},
 };
-constexpr auto kBangmanTexts = [] {
-    std::array<TextRule, std::size(bm::kTextKeys)> rules{};
-    for (std::size_t i = 0; i < rules.size(); ++i) rules[i] = TextRule{bm::kTextKeys[i], bm::kMessageRoom};
-    return rules;
-}();
-constexpr auto kBangmanSounds = [] {
-    std::array<std::int32_t, bm::kSoundCount> sounds{};
-    for (std::size_t i = 0; i < sounds.size(); ++i) sounds[i] = static_cast<std::int32_t>(i) + 1;
-    return sounds;
-}();
-constexpr const char* kBangmanColours[] = {bm::kMessageText.key, bm::kMessageBg.key, bm::kWordText.key,
-                                           bm::kWordBg.key};
+constexpr auto kBangmanTexts = texts_in(bm::kTextKeys, bm::kMessageRoom);
+constexpr auto kBangmanSounds = sounds_up_to<bm::kSoundCount>();
+constexpr auto kBangmanColours = colour_keys(bm::kColours);
 constexpr const char* kBangmanPairs[] = {
-    bm::kTrollPlace.setting,         bm::kMouthPlace.setting,         bm::kFacePlace.setting,
-    bm::kWordCell.setting,           bm::kDynamitePlaces[0].setting, bm::kDynamitePlaces[1].setting,
-    bm::kDynamitePlaces[2].setting, bm::kDynamitePlaces[3].setting, bm::kDynamitePlaces[4].setting,
-    bm::kDynamitePlaces[5].setting, bm::kDynamitePlaces[6].setting};
+    bm::kTrollPlace.key,         bm::kMouthPlace.key,         bm::kFacePlace.key,
+    bm::kWordCell.key,           bm::kDynamitePlaces[0].key, bm::kDynamitePlaces[1].key,
+    bm::kDynamitePlaces[2].key, bm::kDynamitePlaces[3].key, bm::kDynamitePlaces[4].key,
+    bm::kDynamitePlaces[5].key, bm::kDynamitePlaces[6].key};
 
 // ---- gotroll: the card table --------------------------------------------------------
-constexpr const char* kGotrollPictures[] = {gotroll_layout::kTableFile};
+constexpr const char* kGotrollPictures[] = {gotroll::kTableFile};
 // The places are the ones nearest the screen's edges: slot 8 (bottom right),
 // the pile beside the right edge. A card is erased as 31 x 33 pixels, so
 // cards and count marks fit in that; the pile keeps to the screen.
 constexpr FramePlace kGotrollPlaces[] = {
-    {1, kTrolls, "card", nullptr, gotroll_layout::kSlots[8].x, gotroll_layout::kSlots[8].y, gotroll_layout::kCardWidth,
-     gotroll_layout::kCardHeight, false},
-    {gotroll_layout::kFirstMouthFrame, gotroll_layout::kFirstMouthFrame + 3, "Mummy's mouth", nullptr, gotroll_layout::kMouth.x,
-     gotroll_layout::kMouth.y, 0, 0, true},
-    {gotroll_layout::kPileFrame, gotroll_layout::kPileFrame, "pile", nullptr, gotroll_layout::kPile.x, gotroll_layout::kPile.y, 0, 0, false},
-    {gotroll_layout::kCardBackFrame, gotroll_layout::kCardBackFrame, "card back", nullptr, gotroll_layout::kDrawnCard.x,
-     gotroll_layout::kDrawnCard.y, gotroll_layout::kCardWidth, gotroll_layout::kCardHeight, false},
-    {gotroll_layout::kCountMarkBase + 1, gotroll_layout::kCountMarkBase + kBookSize, "count mark", nullptr, gotroll_layout::kSlots[8].x,
-     gotroll_layout::kSlots[8].y, gotroll_layout::kCardWidth, gotroll_layout::kCardHeight, false},
+    {1, gotroll::kTrolls, "card", nullptr, gotroll::kSlots[8].x, gotroll::kSlots[8].y, gotroll::kCardWidth,
+     gotroll::kCardHeight, false},
+    {gotroll::kFirstMouthFrame, gotroll::kFirstMouthFrame + 3, "Mummy's mouth", nullptr, gotroll::kMouth.x,
+     gotroll::kMouth.y, 0, 0, true},
+    {gotroll::kPileFrame, gotroll::kPileFrame, "pile", nullptr, gotroll::kPile.x, gotroll::kPile.y, 0, 0, false},
+    {gotroll::kCardBackFrame, gotroll::kCardBackFrame, "card back", nullptr, gotroll::kDrawnCard.x,
+     gotroll::kDrawnCard.y, gotroll::kCardWidth, gotroll::kCardHeight, false},
+    {gotroll::kCountMarkBase + 1, gotroll::kCountMarkBase + gotroll::kBookSize, "count mark", nullptr, gotroll::kSlots[8].x,
+     gotroll::kSlots[8].y, gotroll::kCardWidth, gotroll::kCardHeight, false},
 };
-constexpr std::int32_t kGotrollMessage = gotroll_layout::kMessageBlank;
+constexpr std::int32_t kGotrollMessage = gotroll::kMessageBlank;
 // The score boards' faces hold 9 characters from columns 2 and 30.
 constexpr std::int32_t kGotrollScore = 9;
-constexpr TextRule kGotrollTexts[] = {
-    {"mummy_first", kGotrollMessage}, {"give_me", kGotrollMessage},     {"book_mummy", kGotrollMessage},
-    {"book_you", kGotrollMessage},    {"one_card", kGotrollMessage},    {"two_cards", kGotrollMessage},
-    {"three_cards", kGotrollMessage}, {"mummy_wins", kGotrollMessage},  {"you_win", kGotrollMessage},
-    {"mummy_go_troll", kGotrollMessage}, {"wants_troll", kGotrollMessage}, {"need_card", kGotrollMessage},
-    {"grab", kGotrollMessage},        {"your_turn", kGotrollMessage},   {"got_wanted", kGotrollMessage},
-    {"you_got_wanted", kGotrollMessage}, {"play_again", kGotrollMessage}, {"yes_no", kGotrollMessage},
-    {"clever", kGotrollMessage},      {"tired", kGotrollMessage},       {"so_good", kGotrollMessage},
-    {"mummy_label", kGotrollScore},   {"sweetie_label", kGotrollScore}, {"cards", kGotrollScore},
-    {"books", kGotrollScore},
-    {"troll1", 20}, {"troll2", 20}, {"troll3", 20}, {"troll4", 20},   {"troll5", 20},   {"troll6", 20},  {"troll7", 20},
-    {"troll8", 20}, {"troll9", 20}, {"troll10", 20}, {"troll11", 20}, {"troll12", 20}, {"troll13", 20},
-};
-constexpr std::int32_t kGotrollSounds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
-                                           18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
-static_assert(std::size(kGotrollSounds) == gotroll_layout::kSounds);
-static_assert(std::size(kGotrollTexts) == std::size(gotroll_layout::kMessageKeys) + std::size(gotroll_layout::kScoreKeys) + kTrolls);
+constexpr TrollNameKeys<gotroll::kTrolls> kGotrollTrollNames{};
+constexpr auto kGotrollTexts = join(texts_in(gotroll::kMessageKeys, kGotrollMessage),
+                                    texts_in(gotroll::kScoreKeys, kGotrollScore), troll_name_texts(kGotrollTrollNames));
+constexpr auto kGotrollSounds = sounds_up_to<gotroll::kSounds>();
+constexpr auto kGotrollColours = colour_keys(gotroll::kColours);
 
 // ---- choochoo: the train, who shows in its windows, the sight ---------------------------------
 namespace cc = choochoo;
 constexpr const char* kChoochooPictures[] = {cc::kTrainPicture};
 // Each event shows its frames from the first up to the one before its end frame.
 constexpr FramePlace event_frames(std::int32_t event, const char* what) {
-    const cc::PlaceSetting& place = cc::kEventPlaces[event];
+    const SettingPoint& place = cc::kEventPlaces[event];
     return {cc::kEvents[event].first_frame, cc::kEvents[event].end_frame - 1, what, place.key, place.x, place.y};
 }
 constexpr FramePlace kChoochooPlaces[] = {
@@ -181,17 +209,16 @@ constexpr FramePlace kChoochooPlaces[] = {
 // panel, which starts at column 9; hits print from column 10 up to the shoes
 // at column 25, which run to the end of the row.
 constexpr std::int32_t kChoochooMessage = cc::kMessageBlank;
-constexpr TextRule kChoochooTexts[] = {
-    {"lost_shoes", kChoochooMessage},  {"find_them", kChoochooMessage},  {"shoot_men", kChoochooMessage},
-    {"here_we_go", kChoochooMessage},  {"shoes", kChoochooMessage},      {"dont_shoot", kChoochooMessage},
-    {"dead", kChoochooMessage},        {"count_shoes", kChoochooMessage}, {"shot_n", kChoochooMessage, 3},
-    {"scored_n", kChoochooMessage, 5}, {"not_bad", kChoochooMessage},    {"play_again", kChoochooMessage},
-    {"yes_no", kChoochooMessage},      {"score", kTextColumns - 2 * 9, 5},
-    {"hits", cc::kShoesColumn - cc::kHitsColumn, 2}, {"shoes_count", kTextColumns - cc::kShoesColumn, 3},
+constexpr TextRule kChoochooNumberTexts[] = {
+    number_text(cc::kShoesShot, kChoochooMessage),
+    number_text(cc::kScored, kChoochooMessage),
+    number_text(cc::kScorePanel, kTextColumns - 2 * 9),
+    number_text(cc::kHitsPanel, cc::kShoesColumn - cc::kHitsColumn),
+    number_text(cc::kShoesPanel, kTextColumns - cc::kShoesColumn),
 };
-constexpr std::int32_t kChoochooSounds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, cc::kShot};
-constexpr const char* kChoochooColours[] = {cc::kMessageText.key, cc::kMessageBackground.key, cc::kScoreText.key,
-                                            cc::kScoreBackground.key};
+constexpr auto kChoochooTexts = join(texts_in(cc::kMessageKeys, kChoochooMessage), std::to_array(kChoochooNumberTexts));
+constexpr auto kChoochooSounds = sounds_up_to<cc::kSoundCount>();
+constexpr auto kChoochooColours = colour_keys(cc::kColours);
 constexpr const char* kChoochooPairs[] = {cc::kMouthPlace.key,     cc::kEventPlaces[1].key, cc::kEventPlaces[2].key,
                                           cc::kEventPlaces[3].key, cc::kEventPlaces[4].key, cc::kEventPlaces[5].key,
                                           cc::kEventPlaces[6].key, cc::kEventPlaces[7].key, cc::kEventPlaces[8].key};
@@ -199,11 +226,11 @@ constexpr const char* kChoochooPairs[] = {cc::kMouthPlace.key,     cc::kEventPla
 const FolderRules kFolders[] = {
     {"intro", kIntroPictures, 0, {}, kIntroTexts, kIntroSounds, true, kIntroColours, {}, {}},
     {"title", kTitlePictures, 5, kTitlePlaces, {}, kTitleSounds, false, {}, kTitlePairs, kTitleButtons},
-    {"gotroll", kGotrollPictures, gotroll_layout::kFrames, kGotrollPlaces, kGotrollTexts, kGotrollSounds, false,
-     gotroll_layout::kColourKeys, {}, {}},
+    {gotroll::kFolder, kGotrollPictures, gotroll::kFrames, kGotrollPlaces, kGotrollTexts, kGotrollSounds, false,
+     kGotrollColours, {}, {}},
     {bm::kFolder, kBangmanPictures, bm::kFrameCount, kBangmanPlaces, kBangmanTexts, kBangmanSounds, false,
      kBangmanColours, kBangmanPairs, {}, kBangmanRepainted, bm::kWordFile, bm::kTileFile},
-    {"choochoo", kChoochooPictures, cc::kLastFrame, kChoochooPlaces, kChoochooTexts, kChoochooSounds, false,
+    {cc::kFolder, kChoochooPictures, cc::kLastFrame, kChoochooPlaces, kChoochooTexts, kChoochooSounds, false,
      kChoochooColours, kChoochooPairs, {}, {}, nullptr, nullptr, cc::kLimitedSettings},
     {chase::kFolder, kChasePictures, chase::kCoverFrame, kChasePlaces, kChaseTexts, kChaseSounds, false, kChaseColours, {}, {},
      {}, nullptr, nullptr, chase::kLimitedSettings},

@@ -7,14 +7,13 @@
 #include "engine/game_text.h"
 #include "engine/pictures.h"
 #include "games/common/game_flow.h"
+#include "games/common/game_look.h"
 #include "games/common/speaker.h"
 #include "games/common/spoken_line.h"
 
-namespace quobble {
+namespace quobble::bangman {
 
 namespace {
-
-using namespace bangman;
 
 struct Colors {
     std::uint32_t message_text, message_bg, word_text, word_bg;
@@ -28,28 +27,14 @@ struct Bangman {
 };
 
 Colors read_colors(const Engine& engine) {
-    return Colors{get_color(engine, kMessageText.key, kMessageText.fallback),
-                  get_color(engine, kMessageBg.key, kMessageBg.fallback),
-                  get_color(engine, kWordText.key, kWordText.fallback), get_color(engine, kWordBg.key, kWordBg.fallback)};
-}
-
-Point read_place(const Engine& engine, const Place& place) {
-    Point point{place.x, place.y};
-    get_setting_pair(engine, place.setting, &point.x, &point.y);
-    return point;
+    return Colors{read_colour(engine, kMessageText), read_colour(engine, kMessageBg), read_colour(engine, kWordText),
+                  read_colour(engine, kWordBg)};
 }
 
 Speaker make_speaker(Engine& engine) {
-    constexpr std::int32_t m = kFirstMouthFrame;
-    return Speaker{engine,
-                   MouthSprite{kMouthSprite, kMouthChannel, kMouthPlace.x, kMouthPlace.y, m,
-                               {{m, kFrameTicks}, {m + 1, kFrameTicks}, {m + 2, kFrameTicks}, {m + 3, kFrameTicks}}},
+    const Point mouth{kMouthPlace.x, kMouthPlace.y};
+    return Speaker{engine, make_mouth(kMouthSprite, kMouthChannel, mouth, kFirstMouthFrame, kFirstMouthFrame),
                    MessageLine{kMessageRow, kMessageBlankWidth, kMessageText.fallback, kMessageBg.fallback}};
-}
-
-// Clears the message line, shows the key's text and Mummy says it.
-void say_key(Bangman& game, const char* key, std::int32_t sound, std::int32_t ticks_per_char = kSayTicksPerChar) {
-    say(game.speaker, get_text(game.engine, key), sound, ticks_per_char);
 }
 
 void use_message_colors(Bangman& game) {
@@ -78,7 +63,7 @@ void read_board(Bangman& game) {
     BangmanPlay& play = game.play;
     read_letter_tiles(play.tiles, load_game_text_file(engine, kTileFile, kMaxTileListSize));
     for (std::int32_t stick = 0; stick < kSticks; ++stick) {
-        play.places.dynamite[stick] = read_place(engine, kDynamitePlaces[stick]);
+        play.places.dynamite[stick] = read_point(engine, kDynamitePlaces[stick]);
     }
     read_word_list(play.words, load_game_text_file(engine, kWordFile, kMaxWordListSize));
 }
@@ -91,10 +76,10 @@ void open(Bangman& game) {
     game.colors = read_colors(engine);
     game.speaker.line.text_color = game.colors.message_text;
     game.speaker.line.background = game.colors.message_bg;
-    play.places.troll = read_place(engine, kTrollPlace);
-    play.places.mouth = read_place(engine, kMouthPlace);
-    play.places.face = read_place(engine, kFacePlace);
-    play.places.word = read_place(engine, kWordCell);
+    play.places.troll = read_point(engine, kTrollPlace);
+    play.places.mouth = read_point(engine, kMouthPlace);
+    play.places.face = read_point(engine, kFacePlace);
+    play.places.word = read_point(engine, kWordCell);
     game.speaker.mouth.x = play.places.mouth.x;
     game.speaker.mouth.y = play.places.mouth.y;
     clear_screen(engine.rt, kBlownUpScreen);
@@ -122,7 +107,7 @@ void start(Bangman& game) {
     use_message_colors(game);
     game.play.puzzle.found = 0;
     game.play.puzzle.dynamite = 0;
-    say_key(game, "thinking", kSayThinking);
+    say_key(game.speaker, "thinking", kSayThinking);
     wait_ticks(engine, 60);
 }
 
@@ -132,7 +117,7 @@ void choose_word(Bangman& game) {
     play.puzzles += 1;
     for (std::int32_t place = 1; place <= play.puzzle.letter_count; ++place) write_in_word(game, place, "_");
     use_message_colors(game);
-    say_key(game, "guess", kSayGuess);
+    say_key(game.speaker, "guess", kSayGuess);
     wait_ticks(game.engine, 60);
 }
 
@@ -157,13 +142,13 @@ void idle_remark(Bangman& game) {
     }
     show_pointer(engine.rt);
     set_text_background(engine.rt, game.colors.word_bg);
-    engine.rt.screens.tick_counter = 0;
+    restart_idle_clock(engine.rt);
 }
 
 // "choose", then the wait for a letter tile (returned) or the right button (0).
 std::int32_t ask_for_letter(Bangman& game) {
     show_pointer(game.engine.rt);
-    say_key(game, "choose", kSayChoose);
+    say_key(game.speaker, "choose", kSayChoose);
     wait_ticks(game.engine, 20);
     game.play.phase = Phase::letter;
     const std::int32_t tile = wait_for_click(game.engine, kIdleTicks, [&] { idle_remark(game); });
@@ -177,7 +162,7 @@ bool guess(Bangman& game, std::int32_t tile) {
     const TileBounds& bounds = game.play.tiles.tiles[tile];
     hide_pointer(rt);
     remove_zone(rt, tile);
-    copy_box(rt, kBlownUpScreen, bounds.x1, bounds.y1, bounds.x2, bounds.y2, kBoardScreen, bounds.x1, bounds.y1);
+    copy_box(rt, kBlownUpScreen, Box{bounds.x1, bounds.y1, bounds.x2, bounds.y2}, kBoardScreen, Point{bounds.x1, bounds.y1});
     const Guess found = guess_tile(game.play.puzzle, tile);
     const char letter[2] = {found.letter, '\0'};
     for (std::int32_t place = 1; place <= game.play.puzzle.letter_count; ++place) {
@@ -189,9 +174,9 @@ bool guess(Bangman& game, std::int32_t tile) {
 // A wrong letter: one more stick on the snow troll. True at the seventh.
 bool add_stick(Bangman& game) {
     Engine& engine = game.engine;
-    say_key(game, "no_not_here", kSayNoNotHere);
+    say_key(game.speaker, "no_not_here", kSayNoNotHere);
     wait_ticks(engine, 40);
-    say_key(game, "dynamite", kSayDynamite);
+    say_key(game.speaker, "dynamite", kSayDynamite);
     wait_ticks(engine, 40);
     const Point& at = game.play.places.dynamite[game.play.puzzle.dynamite];
     draw_frame(engine.rt, at.x, at.y, kDynamiteFrame);
@@ -203,19 +188,19 @@ void blow_up(Bangman& game) {
     Runtime& rt = engine.rt;
     const BoardPlaces& places = game.play.places;
     wait_ticks(engine, 20);
-    say_key(game, "used_up", kSayUsedUp);
+    say_key(game.speaker, "used_up", kSayUsedUp);
     wait_ticks(engine, 40);
-    say_key(game, "bangy", kSayBangy);
+    say_key(game.speaker, "bangy", kSayBangy);
     wait_ticks(engine, 40);
-    say_key(game, "blow_him_up", kSayBlowHimUp);
+    say_key(game.speaker, "blow_him_up", kSayBlowHimUp);
     wait_ticks(engine, 40);
     say_still(game.speaker, get_text(engine, "yes_mummy"), kTrollYesMummy, kYesMummyTicks);
     hide_pointer(rt);
     draw_frame(rt, places.face.x, places.face.y, kFaceFrame);
     wait_ticks(engine, 40);
     constexpr std::int32_t f = kFirstFidgetFrame;
-    static constexpr FramePair kFidget[4] = {{f, kFrameTicks}, {f + 1, kFrameTicks}, {f + 2, kFrameTicks},
-                                             {f + 3, kFrameTicks}};
+    constexpr std::int32_t t = kTalkingFrameTicks;
+    static constexpr FramePair kFidget[4] = {{f, t}, {f + 1, t}, {f + 2, t}, {f + 3, t}};
     start_animation(rt, kTrollChannel, static_cast<std::uint32_t>(kTrollSprite), kFidget, 4);
     wait_ticks(engine, kFidgetTicks);
     stop_animation(rt, kTrollChannel);  // the troll keeps the frame it shows until the next puzzle
@@ -223,16 +208,16 @@ void blow_up(Bangman& game) {
     for (const Point& at : places.dynamite) draw_frame(rt, at.x, at.y, kExplosionFrame);
     wait_ticks(engine, 40);
     for (const Box& area : kBlownUpAreas) {
-        copy_box(rt, kBlownUpScreen, area.x1, area.y1, area.x2, area.y2, kBoardScreen, area.x1, area.y1);
+        copy_box(rt, kBlownUpScreen, area, kBoardScreen, Point{area.x1, area.y1});
     }
     wait_ticks(engine, 30);
-    say_key(game, "hee_hee", kSayHeeHee);
+    say_key(game.speaker, "hee_hee", kSayHeeHee);
     wait_ticks(engine, 40);
     write_in_word(game, 1, game.play.puzzle.word);
 }
 
 void well_done(Bangman& game) {
-    say_key(game, "well_done", kSayWellDone);
+    say_key(game.speaker, "well_done", kSayWellDone);
     wait_ticks(game.engine, 50);
 }
 
@@ -246,7 +231,7 @@ PuzzleEnd play_puzzle(Bangman& game) {
         const std::int32_t tile = ask_for_letter(game);
         if (tile == 0) return PuzzleEnd::Quit;
         if (guess(game, tile)) {
-            say_key(game, "yes_here", kSayYesHere);
+            say_key(game.speaker, "yes_here", kSayYesHere);
             wait_ticks(game.engine, 60);
             if (puzzle_won(game.play.puzzle)) {
                 well_done(game);
@@ -261,7 +246,7 @@ PuzzleEnd play_puzzle(Bangman& game) {
 
 bool play_again(Bangman& game) {
     game.play.phase = Phase::answer;  // from the question on: its answer is read at its end
-    const bool yes = ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, kSayTicksPerChar, 80, 40});
+    const bool yes = ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, kTicksPerChar, 80, 40});
     game.play.phase = Phase::busy;
     hide_pointer(game.engine.rt);
     return yes;
@@ -282,4 +267,4 @@ std::uint32_t run_bangman(Engine& engine) {
     return kStateMenu;
 }
 
-}  // namespace quobble
+}  // namespace quobble::bangman

@@ -16,10 +16,6 @@ struct Engine;
 
 namespace bangman {
 
-struct Point {
-    std::int32_t x, y;
-};
-
 // Where things go on this run's board: the [settings] pairs or their defaults.
 struct BoardPlaces {
     Point troll{}, mouth{}, face{}, word{};
@@ -39,8 +35,8 @@ struct BangmanPlay {
     std::int32_t puzzles = 0;  // puzzles started in this run
 };
 
-}  // namespace bangman
-
 std::uint32_t run_bangman(Engine& engine);
+
+}  // namespace bangman
 
 }  // namespace quobble

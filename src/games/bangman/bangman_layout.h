@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "games/common/game_look.h"
+
 namespace quobble::bangman {
 
 inline constexpr const char* kFolder = "bangman";
@@ -33,30 +35,21 @@ inline constexpr std::int32_t kTrollSprite = 1;
 inline constexpr std::int32_t kTrollChannel = 1;
 inline constexpr std::int32_t kMouthSprite = 2;
 inline constexpr std::int32_t kMouthChannel = 2;
-inline constexpr std::int32_t kFrameTicks = 5;  // each mouth and fidget frame stays five ticks
 inline constexpr std::int32_t kFidgetTicks = 30;
 
-// ---- places: each a [settings] pair with its default -------------------------------------
-struct Place {
-    const char* setting;
-    std::int32_t x;
-    std::int32_t y;
-};
-inline constexpr Place kTrollPlace = {"troll", 128, 45};  // top-left pixel of the troll sprite
-inline constexpr Place kMouthPlace = {"mouth", 47, 34};   // top-left pixel of Mummy's mouth
-inline constexpr Place kFacePlace = {"face", 245, 11};    // where the face is stamped before the bang
-inline constexpr Place kWordCell = {"word", 3, 12};       // text cell (column, row) of the word's first letter
+// ---- places: each a [settings] pair with its default -----------------------------------
+inline constexpr SettingPoint kTrollPlace = {"troll", 128, 45};  // top-left pixel of the troll sprite
+inline constexpr SettingPoint kMouthPlace = {"mouth", 47, 34};   // top-left pixel of Mummy's mouth
+inline constexpr SettingPoint kFacePlace = {"face", 245, 11};    // where the face is stamped before the bang
+inline constexpr SettingPoint kWordCell = {"word", 3, 12};       // text cell (column, row) of the word's first letter
 inline constexpr std::int32_t kSticks = 7;                // the seventh stick blows the figure up
-inline constexpr Place kDynamitePlaces[kSticks] = {
+inline constexpr SettingPoint kDynamitePlaces[kSticks] = {
     {"dynamite1", 236, 47}, {"dynamite2", 264, 47}, {"dynamite3", 233, 76}, {"dynamite4", 267, 75},
     {"dynamite5", 235, 98}, {"dynamite6", 267, 98}, {"dynamite7", 249, 1},
 };
 
 // The two areas of the blown-up board copied over the figure after the bang
 // (right and bottom edges exclusive; the copy is clipped at the screen's edge).
-struct Box {
-    std::int32_t x1, y1, x2, y2;
-};
 inline constexpr Box kBlownUpAreas[2] = {{208, 0, 330, 102}, {224, 102, 330, 176}};
 
 // ---- the letter tiles: a..m on the upper row, n..z on the lower ----------------------------
@@ -81,18 +74,14 @@ inline constexpr std::int32_t kMessageRow = 24;
 inline constexpr std::int32_t kMessageBlankWidth = 38;  // clearing blanks columns 1..38
 inline constexpr std::int32_t kMessageRoom = 38;        // the longest line that stays inside them
 
-struct Colour {
-    const char* key;
-    std::uint32_t fallback;
-};
-inline constexpr Colour kMessageText = {"message_text", 0xEEEEEE};
-inline constexpr Colour kMessageBg = {"message_bg", 0xEE0000};
-inline constexpr Colour kWordText = {"word_text", 0xEEEEEE};
-inline constexpr Colour kWordBg = {"word_bg", 0x000088};
+inline constexpr ColourSetting kMessageText = {"message_text", 0xEEEEEE};
+inline constexpr ColourSetting kMessageBg = {"message_bg", 0xEE0000};
+inline constexpr ColourSetting kWordText = {"word_text", 0xEEEEEE};
+inline constexpr ColourSetting kWordBg = {"word_bg", 0x000088};
+inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kWordText, kWordBg};
 
 // ---- timing ---------------------------------------------------------------------------------
 inline constexpr std::int32_t kIdleTicks = 700;  // fourteen seconds without a click
-inline constexpr std::int32_t kSayTicksPerChar = 3;
 inline constexpr std::int32_t kRemarkTicksPerChar = 4;
 inline constexpr std::int32_t kTrollTicksPerChar = 5;  // the troll's first line of a remark
 

@@ -7,14 +7,13 @@
 #include "engine/game_text.h"
 #include "games/chase/chase_layout.h"
 #include "games/common/game_flow.h"
+#include "games/common/game_look.h"
 #include "games/common/speaker.h"
 #include "games/common/spoken_line.h"
 
-namespace quobble {
+namespace quobble::chase {
 
 namespace {
-
-using namespace chase_layout;
 
 struct Colors {
     std::uint32_t message_text, message_bg, score_text, score_bg, board;
@@ -28,27 +27,14 @@ struct Chase {
 };
 
 Colors read_colors(const Engine& engine) {
-    return Colors{get_color(engine, "message_text", 0xEEEEEE), get_color(engine, "message_bg", 0x882200),
-                  get_color(engine, "score_text", 0xEEEEEE), get_color(engine, "score_bg", 0x4466EE),
-                  get_color(engine, "board", 0x004400)};
+    return Colors{read_colour(engine, kMessageText), read_colour(engine, kMessageBg), read_colour(engine, kScoreText),
+                  read_colour(engine, kScoreBg), read_colour(engine, kBoardColour)};
 }
 
 Speaker make_speaker(Engine& engine, const Colors& colors) {
     static_assert(kLastMouthFrame - kFirstMouthFrame + 1 == 4, "four talking shapes");
-    constexpr std::int32_t m = kFirstMouthFrame;
-    return Speaker{engine,
-                   MouthSprite{kMouthSprite, kMouthChannel, kMouthX, kMouthY, 1, {{m, 5}, {m + 1, 5}, {m + 2, 5}, {m + 3, 5}}},
+    return Speaker{engine, make_mouth(kMouthSprite, kMouthChannel, kMouth, kFirstMouthFrame, 1),
                    MessageLine{kMessageRow, kMessageWidth, colors.message_text, colors.message_bg}};
-}
-
-// Clears the message line, shows the key's text and says it.
-void say_key(Chase& chase, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
-    say(chase.speaker, get_text(chase.engine, key), sound, ticks_per_char);
-}
-
-// The key's text printed over the message line and said.
-void say_key_over(Chase& chase, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
-    say_over(chase.speaker, get_text(chase.engine, key), sound, ticks_per_char);
 }
 
 void draw_score_panel(Chase& chase) {
@@ -80,15 +66,15 @@ void open(Chase& chase) {
 }
 
 void introduce(Chase& chase) {
-    say_key(chase, "find_troll", kSayFindTroll, 4);
+    say_key(chase.speaker, "find_troll", kSayFindTroll, 4);
     wait_ticks(chase.engine, 40);
-    say_key(chase, "three_guesses", kSayThreeGuesses, 4);
+    say_key(chase.speaker, "three_guesses", kSayThreeGuesses, 4);
     wait_ticks(chase.engine, 40);
 }
 
 void find_another(Chase& chase) {
     draw_score_panel(chase);
-    say_key(chase, "find_another", kSayFindAnother, 4);
+    say_key(chase.speaker, "find_another", kSayFindAnother, 4);
     wait_ticks(chase.engine, 20);
 }
 
@@ -98,7 +84,7 @@ void cover_and_choose(Chase& chase) {
         draw_frame(rt, kPlaces[place].x - 1, kPlaces[place].y - 1, kCoverFrame);
     clear_zones(rt);
     for (std::int32_t place = 1; place <= kChasePlaces; ++place) {
-        const Place& at = kPlaces[place];
+        const Point& at = kPlaces[place];
         set_zone(rt, place, at.x, at.y, at.x + kTrollWidth - 1, at.y + kTrollHeight - 1);
     }
     chase.play.target = choose_target(chase.play.board, chase.engine);
@@ -125,8 +111,8 @@ void idle_remark(Chase& chase) {
     set_text_background(engine.rt, chase.colors.message_bg);
     set_cursor(engine.rt, 1, kMessageRow);
     print_line(engine.rt, blanks(kMessageWidth));
-    engine.rt.screens.tick_counter = 0;
-    say_key_over(chase, kRemarks[r], kSayFirstRemark + r, 4);
+    restart_idle_clock(engine.rt);
+    say_key_over(chase.speaker, kRemarks[r], kSayFirstRemark + r, 4);
     wait_ticks(engine, 20);
 }
 
@@ -151,7 +137,7 @@ bool guess(Chase& chase, std::int32_t place) {
 }
 
 void found(Chase& chase) {
-    say_key_over(chase, "well_done", kSayWellDone, 4);
+    say_key_over(chase.speaker, "well_done", kSayWellDone, 4);
     chase.play.child_score += 1;
     wait_ticks(chase.engine, 30);
     draw_score_panel(chase);
@@ -159,7 +145,7 @@ void found(Chase& chase) {
 
 void missed(Chase& chase) {
     Runtime& rt = chase.engine.rt;
-    say_key_over(chase, "not_my_baby", kSayNotMyBaby, 4);
+    say_key_over(chase.speaker, "not_my_baby", kSayNotMyBaby, 4);
     wait_ticks(chase.engine, 40);
     set_cursor(rt, 0, kMessageRow);
     print_centered(rt, blanks(kMessageWidth));
@@ -171,9 +157,9 @@ void used_up(Chase& chase) {
     Engine& engine = chase.engine;
     draw_score_panel(chase);
     clear_message(chase.speaker);
-    say_key(chase, "used_up", kSayUsedUp, 3);
+    say_key(chase.speaker, "used_up", kSayUsedUp);
     wait_ticks(engine, 40);
-    say_key(chase, "here_is", kSayHereIs, 5);
+    say_key(chase.speaker, "here_is", kSayHereIs, 5);
     wait_ticks(engine, 40);
     draw_troll(chase, chase.play.target);
     chase.play.mummy_score += 1;
@@ -189,9 +175,9 @@ void announce_winner(Chase& chase) {
     draw_score_panel(chase);
     const bool mummy = chase.play.mummy_score >= chase.play.win_score;
     if (mummy) {
-        say_key(chase, "mummy_wins", kSayMummyWins, 4);
+        say_key(chase.speaker, "mummy_wins", kSayMummyWins, 4);
     } else {
-        say_key(chase, "you_win", kSayYouWin, 5);
+        say_key(chase.speaker, "you_win", kSayYouWin, 5);
     }
 }
 
@@ -254,7 +240,7 @@ std::uint32_t run_chase(Engine& engine) {
         }
         if (play.mummy_score == 0 && play.child_score == 0) deal_board(play.board, engine);
         set_fill_color(engine.rt, chase.colors.board);
-        fill_box(engine.rt, kBoardLeft, kBoardTop, kBoardRight, kBoardBottom);
+        fill_box(engine.rt, kBoardBox);
         if (play_turn(chase) == TurnEnd::Quit) {
             fade_out_of_game(engine, 30);
             return kStateMenu;
@@ -262,4 +248,4 @@ std::uint32_t run_chase(Engine& engine) {
     }
 }
 
-}  // namespace quobble
+}  // namespace quobble::chase

@@ -7,9 +7,7 @@
 
 #include "games/chase/chase_board.h"
 
-namespace quobble {
-
-struct Engine;
+namespace quobble::chase {
 
 // The state of play, published while chase runs (engine.view, state 6).
 struct ChasePlay {
@@ -23,4 +21,4 @@ struct ChasePlay {
 
 std::uint32_t run_chase(Engine& engine);
 
-}  // namespace quobble
+}  // namespace quobble::chase

@@ -6,7 +6,7 @@
 #include "engine/game_text.h"
 #include "engine/engine.h"
 
-namespace quobble {
+namespace quobble::chase {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::int32_t choose_target(const ChaseBoard& board, Engine& engine) {
     }
 }
 
-}  // namespace quobble
+}  // namespace quobble::chase

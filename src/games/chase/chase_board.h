@@ -5,8 +5,10 @@
 #include <cstdint>
 
 namespace quobble {
-
 struct Engine;
+}  // namespace quobble
+
+namespace quobble::chase {
 
 inline constexpr std::int32_t kChasePlaces = 12;
 inline constexpr std::int32_t kNoTroll = 99;       // a place not dealt yet
@@ -26,4 +28,4 @@ void deal_board(ChaseBoard& board, Engine& engine);
 // the first draw stands, so the choice always ends.
 std::int32_t choose_target(const ChaseBoard& board, Engine& engine);
 
-}  // namespace quobble
+}  // namespace quobble::chase

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "games/chase/chase_board.h"
+#include "games/common/game_look.h"
 #include "games/common/setting_limits.h"
 
-namespace quobble::chase_layout {
+namespace quobble::chase {
 
 inline constexpr char kFolder[] = "chase";
 inline constexpr char kBoardPicture[] = "board.png";
@@ -22,26 +23,22 @@ inline constexpr std::int32_t kCoverFrame = 18;
 
 // A troll is drawn at its place and answers clicks on 31 x 33 pixels there; a
 // cover is drawn one pixel up and left of it.
-struct Place {
-    std::int32_t x, y;
-};
 inline constexpr std::int32_t kTrollWidth = 31;
 inline constexpr std::int32_t kTrollHeight = 33;
 // Reading order; the columns are not evenly spaced.
-inline constexpr Place kPlaces[kChasePlaces + 1] = {
+inline constexpr Point kPlaces[kChasePlaces + 1] = {
     {0, 0},                                          //
     {148, 20}, {188, 20}, {230, 20}, {268, 20},      // top row
     {148, 60}, {188, 60}, {230, 60}, {268, 60},      // middle row
     {148, 100}, {188, 100}, {230, 100}, {268, 100},  // bottom row
 };
 // The board's area, filled with the board colour before each turn's covers.
-inline constexpr std::int32_t kBoardLeft = 148, kBoardTop = 18, kBoardRight = 300, kBoardBottom = 150;
+inline constexpr Box kBoardBox = {148, 18, 300, 150};  // corners included
 
 // Mummy's mouth sprite: sprite 1 on channel 1, its top-left pixel here.
 inline constexpr std::int32_t kMouthSprite = 1;
 inline constexpr std::int32_t kMouthChannel = 1;
-inline constexpr std::int32_t kMouthX = 57;
-inline constexpr std::int32_t kMouthY = 45;
+inline constexpr Point kMouth = {57, 45};
 
 // The first to this many points wins, within the two digits the score panel
 // shows. At 0 Mummy has won before the first deal; a value below counts as 0.
@@ -56,6 +53,14 @@ inline constexpr std::int32_t kScoreColumn = 2;
 inline constexpr std::int32_t kMummyScoreRow = 15;
 inline constexpr std::int32_t kChildScoreRow = 17;
 inline constexpr std::int32_t kGuessesRow = 19;
+
+// The [colors] keys and their defaults.
+inline constexpr ColourSetting kMessageText = {"message_text", 0xEEEEEE};
+inline constexpr ColourSetting kMessageBg = {"message_bg", 0x882200};
+inline constexpr ColourSetting kScoreText = {"score_text", 0xEEEEEE};
+inline constexpr ColourSetting kScoreBg = {"score_bg", 0x4466EE};
+inline constexpr ColourSetting kBoardColour = {"board", 0x004400};
+inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kScoreText, kScoreBg, kBoardColour};
 
 // Sounds of the game's [sounds] section.
 enum Sound : std::int32_t {
@@ -74,12 +79,20 @@ enum Sound : std::int32_t {
     kUncover = 24,
     kSayFirstRemark = 25,  // 25..27
 };
-inline constexpr std::int32_t kLastSound = 27;
+inline constexpr std::int32_t kLastSound = 27;  // sounds 1..27 are all played
 
 // Mummy's remarks while she waits, said with sounds 25, 26 and 27.
 inline constexpr const char* kRemarks[] = {"rock", "rockin", "getting_good"};
 
+// The [text] keys of Mummy's other lines, shown on the message line, and of
+// the score panel's lines, printed from kScoreColumn.
+inline constexpr const char* kMessageKeys[] = {
+    "find_troll", "three_guesses", "can_you_find", "not_my_baby", "well_done", "find_another", "here_is",
+    "play_again", "used_up",       "mummy_wins",   "you_win",     "yes_no",
+};
+inline constexpr const char* kScoreKeys[] = {"score_mummy", "score_sweetie", "score_guesses"};
+
 inline constexpr std::int32_t kIdleTicks = 500;
 inline constexpr std::int32_t kGuessesPerTurn = 3;
 
-}  // namespace quobble::chase_layout
+}  // namespace quobble::chase

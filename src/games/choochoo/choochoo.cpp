@@ -4,56 +4,37 @@
 #include "engine/game_text.h"
 #include "games/choochoo/choochoo_layout.h"
 #include "games/common/game_flow.h"
+#include "games/common/game_look.h"
 #include "games/common/speaker.h"
 #include "games/common/spoken_line.h"
 
-namespace quobble {
+namespace quobble::choochoo {
 
 namespace {
 
-using namespace choochoo;
-
 struct Colors {
     std::uint32_t message_text, message_bg, score_text, score_bg;
-};
-
-struct Place {
-    std::int32_t x, y;
 };
 
 struct Choochoo {
     Engine& engine;
     Colors colors;
     Speaker speaker;
-    Place places[kEventCount + 1];
+    Point places[kEventCount + 1];
     ChoochooPlay play;
 };
 
 Colors read_colors(const Engine& engine) {
-    return Colors{get_color(engine, kMessageText.key, kMessageText.fallback),
-                  get_color(engine, kMessageBackground.key, kMessageBackground.fallback),
-                  get_color(engine, kScoreText.key, kScoreText.fallback),
-                  get_color(engine, kScoreBackground.key, kScoreBackground.fallback)};
-}
-
-Place read_place(const Engine& engine, const PlaceSetting& setting) {
-    Place place{setting.x, setting.y};
-    get_setting_pair(engine, setting.key, &place.x, &place.y);
-    return place;
+    return Colors{read_colour(engine, kMessageText), read_colour(engine, kMessageBg), read_colour(engine, kScoreText),
+                  read_colour(engine, kScoreBg)};
 }
 
 // Mummy's mouth and message line; their place and colours come from the
 // folder once it has loaded.
 Speaker make_speaker(Engine& engine) {
-    constexpr std::int32_t m = kFirstTalkingMouth;
-    return Speaker{engine,
-                   MouthSprite{kEventSprite, kMouthChannel, kMouthPlace.x, kMouthPlace.y, m,
-                               {{m, kTalkTicks}, {m + 1, kTalkTicks}, {m + 2, kTalkTicks}, {m + 3, kTalkTicks}}},
+    const Point mouth{kMouthPlace.x, kMouthPlace.y};
+    return Speaker{engine, make_mouth(kEventSprite, kMouthChannel, mouth, kFirstTalkingMouth, kFirstTalkingMouth),
                    MessageLine{kMessageRow, kMessageBlank, 0, 0}};
-}
-
-void say_key(Choochoo& game, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
-    say(game.speaker, get_text(game.engine, key), sound, ticks_per_char);
 }
 
 // A line shown without Mummy's voice or mouth.
@@ -71,22 +52,22 @@ void draw_score_panel(Choochoo& game) {
     set_text_color(rt, game.colors.score_text);
     set_text_background(rt, game.colors.score_bg);
     set_cursor(rt, 0, kScoreRow);
-    print_centered(rt, format_text(engine, "score", nullptr, ride.score));
+    print_centered(rt, format_text(engine, kScorePanel.key, nullptr, ride.score));
     set_cursor(rt, kHitsColumn, kCountsRow);
-    print_line(rt, format_text(engine, "hits", nullptr, ride.hits));
+    print_line(rt, format_text(engine, kHitsPanel.key, nullptr, ride.hits));
     set_cursor(rt, kShoesColumn, kCountsRow);
-    print_line(rt, format_text(engine, "shoes_count", nullptr, ride.shoes));
+    print_line(rt, format_text(engine, kShoesPanel.key, nullptr, ride.shoes));
 }
 
 // Where the sight is drawn: its middle on the mouse (the two queries give the
 // mouse position raised by 128 and 50).
-Place sight_place(const Runtime& rt) {
-    return Place{mouse_x_128(rt) - 128 + kSightOffsetX, mouse_y_50(rt) - 50 + kSightOffsetY};
+Point sight_place(const Runtime& rt) {
+    return Point{mouse_x_128(rt) - 128 + kSightOffsetX, mouse_y_50(rt) - 50 + kSightOffsetY};
 }
 
 void place_sight(Choochoo& game) {
     Runtime& rt = game.engine.rt;
-    const Place at = sight_place(rt);
+    const Point at = sight_place(rt);
     show_sprite(rt, kSightSprite, at.x, at.y, kSightFrame);
 }
 
@@ -98,14 +79,14 @@ void read_settings(Choochoo& game) {
     game.play.speed = read_limited_setting(engine, kSpeedSetting);
     game.play.lives = read_limited_setting(engine, kLivesSetting);
     for (std::int32_t event = 1; event <= kEventCount; ++event) {
-        game.places[event] = read_place(engine, kEventPlaces[event]);
+        game.places[event] = read_point(engine, kEventPlaces[event]);
     }
 }
 
 // A fresh ride, its pause between events counted from now.
 void begin_ride(Choochoo& game) {
     start_ride(game.play.ride);
-    game.engine.rt.screens.tick_counter = 0;
+    restart_idle_clock(game.engine.rt);
 }
 
 // The train on the screen; then the colours, Mummy's mouth and the settings
@@ -116,7 +97,7 @@ void open(Choochoo& game) {
     game.colors = read_colors(engine);
     game.speaker.line.text_color = game.colors.message_text;
     game.speaker.line.background = game.colors.message_bg;
-    const Place mouth = read_place(engine, kMouthPlace);
+    const Point mouth = read_point(engine, kMouthPlace);
     game.speaker.mouth.x = mouth.x;
     game.speaker.mouth.y = mouth.y;
     read_settings(game);
@@ -126,13 +107,13 @@ void open(Choochoo& game) {
 void introduce(Choochoo& game) {
     Engine& engine = game.engine;
     draw_score_panel(game);
-    say_key(game, "lost_shoes", kSayLostShoes, 3);
+    say_key(game.speaker, "lost_shoes", kSayLostShoes);
     wait_ticks(engine, 40);
-    say_key(game, "find_them", kSayFindThem, 3);
+    say_key(game.speaker, "find_them", kSayFindThem);
     wait_ticks(engine, 40);
-    say_key(game, "shoot_men", kSayShootMen, 3);
+    say_key(game.speaker, "shoot_men", kSayShootMen);
     wait_ticks(engine, 40);
-    say_key(game, "here_we_go", kSayHereWeGo, 3);
+    say_key(game.speaker, "here_we_go", kSayHereWeGo);
     wait_ticks(engine, 40);
     set_yield_interval(engine, game.play.speed);  // "here_we_go" stays on the line
 }
@@ -161,7 +142,7 @@ void begin_event(Choochoo& game, std::int32_t event) {
 // A rascal popped: the sight flashes, and he goes at his next step.
 void man_shot(Choochoo& game) {
     Engine& engine = game.engine;
-    const Place at = sight_place(engine.rt);
+    const Point at = sight_place(engine.rt);
     show_sprite(engine.rt, kSightSprite, at.x, at.y, kSightFiringFrame);
     play_sound(engine, kShot);
     wait_ticks(engine, 20);
@@ -173,7 +154,7 @@ void man_shot(Choochoo& game) {
 // Granny clicked: Mummy says so, and Granny comes back at her next step (the
 // talking mouth borrowed her sprite).
 void dont_shoot(Choochoo& game) {
-    say_key(game, "dont_shoot", kSayDontShoot, 5);
+    say_key(game.speaker, "dont_shoot", kSayDontShoot, 5);
     wait_ticks(game.engine, 40);
     clear_message(game.speaker);
 }
@@ -188,22 +169,25 @@ void shoes_caught(Choochoo& game) {
 }
 
 // One step of the event on show, the click on it, and the pop it may cost.
-void step_and_click(Choochoo& game) {
+void play_step(Choochoo& game) {
     Engine& engine = game.engine;
     Runtime& rt = engine.rt;
     TrainRide& ride = game.play.ride;
-    const StepShow show = step_event(ride);
-    const Place& at = game.places[ride.event.number];
-    show_sprite(rt, kEventSprite, at.x, at.y, show.frame);
-    if (show.shot) play_sound(engine, kShot);
-    if (show.ended) hide_sprite(rt, kEventSprite);
-    switch (test_click(ride, mouse_buttons(rt), rt)) {
-        case Click::man_shot: man_shot(game); break;
-        case Click::dont_shoot: dont_shoot(game); break;
-        case Click::shoe_caught: shoes_caught(game); break;
-        case Click::nothing: break;
-    }
-    if (count_hit(ride)) draw_score_panel(game);
+    const auto show = [&](const StepShow& step) {
+        const Point& at = game.places[ride.event.number];
+        show_sprite(rt, kEventSprite, at.x, at.y, step.frame);
+        if (step.shot) play_sound(engine, kShot);
+        if (step.ended) hide_sprite(rt, kEventSprite);
+    };
+    const auto react = [&](Click click) {
+        switch (click) {
+            case Click::man_shot: man_shot(game); break;
+            case Click::dont_shoot: dont_shoot(game); break;
+            case Click::shoe_caught: shoes_caught(game); break;
+            case Click::nothing: break;
+        }
+    };
+    if (step_and_click(ride, mouse_buttons(rt), rt, show, react)) draw_score_panel(game);
 }
 
 // ---- the play loop --------------------------------------------------------------------------
@@ -223,12 +207,12 @@ RideEnd play_ride(Choochoo& game) {
         place_sight(game);
         if (over) return RideEnd::over;
         std::int32_t candidate = 0;
-        if (!ride.event.active && rt.screens.tick_counter >= kPauseTicks) candidate = random_upto(rt, 7) + 1;
-        if (mouse_buttons(rt) == 2) return RideEnd::quit;
+        if (!ride.event.active && idle_ticks(rt) >= kPauseTicks) candidate = random_upto(rt, 7) + 1;
+        if (right_alone(mouse_buttons(rt))) return RideEnd::quit;
         if (ride.event.active || (candidate != 0 && starts_new_event(ride, candidate))) {
-            rt.screens.tick_counter = 0;
+            restart_idle_clock(rt);
             if (!ride.event.active) begin_event(game, candidate);
-            step_and_click(game);
+            play_step(game);
         }
     }
 }
@@ -239,20 +223,20 @@ void sum_up(Choochoo& game) {
     Engine& engine = game.engine;
     hide_sprite(engine.rt, kSightSprite);
     set_yield_interval(engine, 1);
-    say_key(game, "dead", kSayDead, 4);
+    say_key(game.speaker, "dead", kSayDead, 4);
     wait_ticks(engine, 60);
-    say_key(game, "count_shoes", kSayCountShoes, 3);
+    say_key(game.speaker, "count_shoes", kSayCountShoes);
     wait_ticks(engine, 60);
-    show_text(game, format_text(engine, "shot_n", nullptr, game.play.ride.shoes));
+    show_text(game, format_text(engine, kShoesShot.key, nullptr, game.play.ride.shoes));
     wait_ticks(engine, 80);
-    show_text(game, format_text(engine, "scored_n", nullptr, game.play.ride.score));
+    show_text(game, format_text(engine, kScored.key, nullptr, game.play.ride.score));
     wait_ticks(engine, 80);
-    say_key(game, "not_bad", kSayNotBad, 3);
+    say_key(game.speaker, "not_bad", kSayNotBad);
     wait_ticks(engine, 50);
 }
 
 bool play_again(Choochoo& game) {
-    return ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, 3, 50, 40});
+    return ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, kTicksPerChar, 50, 40});
 }
 
 }  // namespace
@@ -277,4 +261,4 @@ std::uint32_t run_choochoo(Engine& engine) {
     }
 }
 
-}  // namespace quobble
+}  // namespace quobble::choochoo

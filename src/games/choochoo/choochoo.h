@@ -9,16 +9,18 @@
 #include "games/choochoo/choochoo_events.h"
 
 namespace quobble {
-
 struct Engine;
+}  // namespace quobble
+
+namespace quobble::choochoo {
 
 // The state of play, published while choochoo runs (engine.view, state 5).
 struct ChoochooPlay {
-    choochoo::TrainRide ride;
+    TrainRide ride;
     std::int32_t speed = 1;  // event steps per tick during play, at least 1
     std::int32_t lives = 1;  // pops that end the game, at least 1
 };
 
 std::uint32_t run_choochoo(Engine& engine);
 
-}  // namespace quobble
+}  // namespace quobble::choochoo

@@ -7,7 +7,6 @@ namespace quobble::choochoo {
 
 namespace {
 
-constexpr std::int32_t kLeftButtonAlone = 1;
 constexpr std::int32_t kManPoints = 20;
 constexpr std::int32_t kShoePoints = 40;
 
@@ -81,7 +80,7 @@ StepShow step_event(TrainRide& ride) {
 }
 
 Click test_click(const TrainRide& ride, std::int32_t buttons, const Runtime& rt) {
-    if (buttons != kLeftButtonAlone) return Click::nothing;
+    if (!left_alone(buttons)) return Click::nothing;
     const std::int32_t kind = ride.event.click_kind;
     if (is_man(kind)) return Click::man_shot;
     if (kind == kFriend) return Click::dont_shoot;

@@ -117,4 +117,16 @@ void catch_shoes(TrainRide& ride);
 // whether one was counted.
 bool count_hit(TrainRide& ride);
 
+// One pass of the play loop at the windows, in the game's order: a step of the
+// active event, handed to `show` (the sprite must show its new frame before
+// the click test reads it), the click test on `buttons`, handed to `react`
+// (which may shoot, catch, talk and wait), then the hit count. Returns whether
+// a hit was counted.
+template <class Show, class React>
+bool step_and_click(TrainRide& ride, std::int32_t buttons, const Runtime& rt, Show&& show, React&& react) {
+    show(step_event(ride));
+    react(test_click(ride, buttons, rt));
+    return count_hit(ride);
+}
+
 }  // namespace quobble::choochoo

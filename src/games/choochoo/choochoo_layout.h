@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "games/common/game_look.h"
 #include "games/common/setting_limits.h"
 
 namespace quobble::choochoo {
@@ -20,7 +21,6 @@ inline constexpr std::int32_t kShoesMouth = 5;         // held still while she c
 inline constexpr std::int32_t kSightFrame = 12;
 inline constexpr std::int32_t kSightFiringFrame = 13;
 inline constexpr std::int32_t kLastFrame = 26;  // the figures end at 26 (see the event table)
-inline constexpr std::int32_t kTalkTicks = 5;   // each talking mouth shape
 
 // ---- sprites and the mouth's animation channel ------------------------------------------
 // Sprite 1 is shared by the figure or shoe of the current event and Mummy's
@@ -58,15 +58,26 @@ inline constexpr std::int32_t kCountsRow = 20;     // hits and shoes
 inline constexpr std::int32_t kHitsColumn = 10;
 inline constexpr std::int32_t kShoesColumn = 25;
 
-// ---- colours -------------------------------------------------------------------------------
-struct ColourKey {
-    const char* key;
-    std::uint32_t fallback;
+// ---- text keys ----------------------------------------------------------------------------
+// Mummy's lines on the message line.
+inline constexpr const char* kMessageKeys[] = {
+    "lost_shoes", "find_them", "shoot_men", "here_we_go", "shoes",   "dont_shoot",
+    "dead",       "count_shoes", "not_bad", "play_again", "yes_no",
 };
-inline constexpr ColourKey kMessageText{"message_text", 0x000000};
-inline constexpr ColourKey kMessageBackground{"message_bg", 0xEECC00};
-inline constexpr ColourKey kScoreText{"score_text", 0xEEEEEE};
-inline constexpr ColourKey kScoreBackground{"score_bg", 0x662200};
+// The summary's lines with a number, and the panel's: the score centred on
+// kScoreRow, hits from kHitsColumn and shoes from kShoesColumn on kCountsRow.
+inline constexpr NumberText kShoesShot{"shot_n", 3};
+inline constexpr NumberText kScored{"scored_n", 5};
+inline constexpr NumberText kScorePanel{"score", 5};
+inline constexpr NumberText kHitsPanel{"hits", 2};
+inline constexpr NumberText kShoesPanel{"shoes_count", 3};
+
+// ---- colours -------------------------------------------------------------------------------
+inline constexpr ColourSetting kMessageText{"message_text", 0x000000};
+inline constexpr ColourSetting kMessageBg{"message_bg", 0xEECC00};
+inline constexpr ColourSetting kScoreText{"score_text", 0xEEEEEE};
+inline constexpr ColourSetting kScoreBg{"score_bg", 0x662200};
+inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kScoreText, kScoreBg};
 
 // ---- settings --------------------------------------------------------------------------------
 // The play loop makes `speed` passes a tick: 40 is the pace the game is made
@@ -76,19 +87,13 @@ inline constexpr LimitedSetting kSpeedSetting{"speed", 40, 1, 1000, "event steps
 inline constexpr LimitedSetting kLivesSetting{"lives", 10, 1, 99, "hits that end the game"};
 inline constexpr LimitedSetting kLimitedSettings[] = {kSpeedSetting, kLivesSetting};
 
-// A place: the top-left corner of a sprite, read as a [settings] pair.
-struct PlaceSetting {
-    const char* key;
-    std::int32_t x;
-    std::int32_t y;
-};
-
-inline constexpr PlaceSetting kMouthPlace{"mouth", 12, 167};
+// The places: the top-left corner of a sprite, read as a [settings] pair.
+inline constexpr SettingPoint kMouthPlace{"mouth", 12, 167};
 
 // The places of events 1..8 (index 0 unused): the three who fire, the
 // friend who must not be shot, then the four places where shoes turn up.
 inline constexpr std::int32_t kEventCount = 8;
-inline constexpr PlaceSetting kEventPlaces[kEventCount + 1] = {
+inline constexpr SettingPoint kEventPlaces[kEventCount + 1] = {
     {nullptr, 0, 0},          //
     {"cowboy", 69, 32},       //
     {"terminator", 120, 37},  //

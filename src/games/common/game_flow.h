@@ -1,10 +1,11 @@
-// The frame every game shares: the fade into its screen, the wait for a click
-// with Mummy's idle remarks, the play-again question and the fade back out to
+// The frame every game shares: the fade into its screen (the click wait with
+// Mummy's idle remarks is engine/click_wait.h), the play-again question and the fade back out to
 // the menu.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/click_wait.h"
 #include "engine/engine.h"
 #include "games/common/speaker.h"
 
@@ -35,24 +36,5 @@ struct PlayAgainQuestion {
 // Asks and waits for the answer: the left button alone is yes (true), the
 // right button alone no; both together answer nothing.
 bool ask_play_again(Speaker& speaker, const PlayAgainQuestion& question);
-
-// Waiting for the child's click on a zone, with an idle remark whenever the
-// tick counter is exactly `idle_ticks` (it starts at 0). Returns the zone under
-// a left click, or 0 for the right button alone. The remark is a callable that
-// says one remark and restarts the counter when the game wants it restarted.
-template <class Remark>
-std::int32_t wait_for_click(Engine& engine, std::int32_t idle_ticks, Remark&& remark) {
-    engine.rt.screens.tick_counter = 0;
-    for (;;) {
-        poll_yield(engine);
-        const std::int32_t zone = zone_at_mouse(engine.rt);
-        if (engine.rt.screens.tick_counter == idle_ticks) {
-            remark();
-        }
-        const std::int32_t buttons = mouse_buttons(engine.rt);
-        if (buttons == 2) return 0;
-        if (buttons == 1 && zone != 0) return zone;
-    }
-}
 
 }  // namespace quobble

@@ -44,8 +44,8 @@ bool wait_for_yes_no(Engine& engine) {
     do {
         poll_yield(engine);
         buttons = mouse_buttons(engine.rt);
-    } while (buttons != 1 && buttons != 2);
-    return buttons == 1;
+    } while (!left_alone(buttons) && !right_alone(buttons));
+    return left_alone(buttons);
 }
 
 }  // namespace quobble

@@ -1,6 +1,7 @@
 #include "games/common/spoken_line.h"
 
 #include "engine/engine.h"
+#include "engine/game_text.h"
 
 namespace quobble {
 
@@ -9,9 +10,17 @@ void say(Speaker& speaker, const char* text, std::int32_t sound, std::int32_t ti
     say_over(speaker, text, sound, ticks_per_char);
 }
 
+void say_key(Speaker& speaker, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
+    say(speaker, get_text(speaker.engine, key), sound, ticks_per_char);
+}
+
 void say_over(Speaker& speaker, const char* text, std::int32_t sound, std::int32_t ticks_per_char) {
     const std::int32_t length = show_message(speaker, text);
     say_line(speaker, sound, ticks_per_char * length);
+}
+
+void say_key_over(Speaker& speaker, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
+    say_over(speaker, get_text(speaker.engine, key), sound, ticks_per_char);
 }
 
 void say_still(Speaker& speaker, const char* text, std::int32_t sound, std::int32_t ticks) {

@@ -5,16 +5,15 @@
 #include "engine/engine.h"
 #include "engine/game_text.h"
 #include "games/common/game_flow.h"
+#include "games/common/game_look.h"
 #include "games/common/speaker.h"
 #include "games/common/spoken_line.h"
 #include "games/gotroll/gotroll_cards.h"
 #include "games/gotroll/gotroll_layout.h"
 
-namespace quobble {
+namespace quobble::gotroll {
 
 namespace {
-
-using namespace gotroll_layout;
 
 struct Colors {
     std::uint32_t message_text, message_bg, score_text, score_bg, table;
@@ -47,28 +46,20 @@ enum class Next {
 };
 
 Colors read_colors(const Engine& engine) {
-    return Colors{get_color(engine, "message_text", 0xEEEEEE), get_color(engine, "message_bg", 0x0000EE),
-                  get_color(engine, "score_text", 0x000000), get_color(engine, "score_bg", 0x00EEEE),
-                  get_color(engine, "table", 0x006600)};
+    return Colors{read_colour(engine, kMessageText), read_colour(engine, kMessageBg), read_colour(engine, kScoreText),
+                  read_colour(engine, kScoreBg), read_colour(engine, kTableColour)};
 }
 
 Speaker make_speaker(Engine& engine) {
-    constexpr std::int32_t m = kFirstMouthFrame;
-    return Speaker{engine,
-                   MouthSprite{kMouthSprite, kMouthChannel, kMouth.x, kMouth.y, m + 1,
-                               {{m, 5}, {m + 1, 5}, {m + 2, 5}, {m + 3, 5}}},
+    return Speaker{engine, make_mouth(kMouthSprite, kMouthChannel, kMouth, kFirstMouthFrame, kFirstMouthFrame + 1),
                    MessageLine{kMessageRow, kMessageBlank, 0, 0}};  // coloured once game.txt is read
-}
-
-void say_key(Gotroll& game, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
-    say(game.speaker, get_text(game.engine, key), sound, ticks_per_char);
 }
 
 // ---- the table ------------------------------------------------------------------------
 
-void erase_box(Gotroll& game, Place at, std::int32_t width, std::int32_t height) {
+void erase_box(Gotroll& game, Point at, std::int32_t width, std::int32_t height) {
     set_fill_color(game.engine.rt, game.colors.table);
-    fill_box(game.engine.rt, at.x, at.y, at.x + width - 1, at.y + height - 1);
+    fill_box(game.engine.rt, Box{at.x, at.y, at.x + width - 1, at.y + height - 1});
 }
 
 void erase_slot(Gotroll& game, std::int32_t slot) { erase_box(game, kSlots[slot], kCardWidth, kCardHeight); }
@@ -142,7 +133,7 @@ struct Line {
 // again; otherwise the turn passes. A refresh comes first either way.
 Next after_draw(Gotroll& game, const Hand& hand, std::int32_t troll, Line got, Next again, Next otherwise) {
     if (!got_wanted(game.cards, hand, troll)) return refresh_then(game, otherwise);
-    say_key(game, got.key, got.sound, 3);
+    say_key(game.speaker, got.key, got.sound);
     wait_ticks(game.engine, 50);
     return refresh_then(game, again);
 }
@@ -167,7 +158,7 @@ Next new_game(Gotroll& game, bool again) {
         for (std::int32_t slot = kDealtCards + 1; slot <= kHandSlots; ++slot) erase_slot(game, slot);
     }
     refresh_table(game);
-    say_key(game, "mummy_first", kSayMummyFirst, 3);
+    say_key(game.speaker, "mummy_first", kSayMummyFirst);
     wait_ticks(engine, 60);
     return Next::mummy_turn;
 }
@@ -175,7 +166,7 @@ Next new_game(Gotroll& game, bool again) {
 // ---- Mummy's turn ----------------------------------------------------------------------
 
 void mummy_book(Gotroll& game, std::int32_t slot) {
-    say_key(game, "book_mummy", kSayBookMummy, 3);
+    say_key(game.speaker, "book_mummy", kSayBookMummy);
     wait_ticks(game.engine, 40);
     make_book(game.cards, game.cards.mummy, slot);
 }
@@ -234,12 +225,12 @@ Next mummy_draws(Gotroll& game) {
 
 Next mummy_goes_trolling(Gotroll& game) {
     say_still(game.speaker, get_text(game.engine, "mummy_go_troll"), kGoTrolling, 110);
-    say_key(game, "wants_troll", kSayWantsTroll, 4);
+    say_key(game.speaker, "wants_troll", kSayWantsTroll, 4);
     return mummy_draws(game);
 }
 
 Next mummy_needs_card(Gotroll& game) {
-    say_key(game, "need_card", kSayNeedCard, 3);
+    say_key(game.speaker, "need_card", kSayNeedCard);
     wait_ticks(game.engine, 20);
     game.cards.wanted_slot = 0;
     return Next::mummy_goes_trolling;
@@ -253,7 +244,7 @@ void set_child_zones(Gotroll& game) {
     clear_zones(rt);
     for (std::int32_t slot = 1; slot <= kHandSlots; ++slot) {
         if (game.cards.child.slots[slot].count == 0) continue;
-        const Place at = kSlots[slot];
+        const Point at = kSlots[slot];
         set_zone(rt, slot, at.x, at.y, at.x + kSlotZoneSize - 1, at.y + kSlotZoneSize - 1);
     }
     set_zone(rt, kPileZone, kPileZoneBox[0], kPileZoneBox[1], kPileZoneBox[2], kPileZoneBox[3]);
@@ -262,7 +253,7 @@ void set_child_zones(Gotroll& game) {
 // The book is announced while the table still shows the four cards with their
 // mark, then made, and its place cleared.
 void child_book(Gotroll& game, std::int32_t slot) {
-    say_key(game, "book_you", kSayBookYou, 3);
+    say_key(game.speaker, "book_you", kSayBookYou);
     wait_ticks(game.engine, 40);
     make_book(game.cards, game.cards.child, slot);
     erase_slot(game, slot);
@@ -282,28 +273,28 @@ void idle_remark(Gotroll& game, std::int32_t r) {
         std::int32_t sound;
         std::int32_t ticks_per_char;
     };
-    static constexpr Remark kRemarks[] = {{"so_good", kSaySoGood, 4}, {"clever", kSayClever, 3}, {"tired", kSayTired, 4}};
-    say_key(game, kRemarks[r].key, kRemarks[r].sound, kRemarks[r].ticks_per_char);
+    static constexpr Remark kRemarks[] = {{"so_good", kSaySoGood, 4}, {"clever", kSayClever, kTicksPerChar}, {"tired", kSayTired, 4}};
+    say_key(game.speaker, kRemarks[r].key, kRemarks[r].sound, kRemarks[r].ticks_per_char);
 }
 
+// The table reads the zone before the tick whose buttons count (see ClickWait).
+constexpr ClickWait kCardWait{kIdleTicks, true, true};
+constexpr ClickWait kPileWait{0, true, true};
+
 // Waits for a click on one of the child's cards (returns its slot) or for the
-// right button alone (returns 0). The remark is drawn on every pass and made
+// right button alone (kNoClick). The remark is drawn on every pass and made
 // when the child has been quiet for 500 ticks; clicks on the pile do nothing.
 std::int32_t wait_for_card(Gotroll& game) {
     Engine& engine = game.engine;
-    Runtime& rt = engine.rt;
-    for (;;) {
-        const std::int32_t zone = zone_at_mouse(rt);
-        const std::int32_t r = random_upto(rt, 2);
-        if (rt.screens.tick_counter == kIdleTicks) {
+    std::int32_t r = 0;
+    return wait_for_click(
+        engine, kCardWait, [](std::int32_t zone) { return zone >= 1 && zone <= kHandSlots; },
+        [&] { r = random_upto(engine.rt, 2); },
+        [&] {
             idle_remark(game, r);
             wait_ticks(engine, 20);
-            rt.screens.tick_counter = 0;
-        }
-        if (mouse_buttons(rt) == 2) return 0;
-        wait_tick(engine);
-        if (zone >= 1 && zone <= kHandSlots && mouse_buttons(rt) == 1) return zone;
-    }
+            restart_idle_clock(engine.rt);
+        });
 }
 
 Next child_asks_for(Gotroll& game, std::int32_t slot) {
@@ -312,13 +303,13 @@ Next child_asks_for(Gotroll& game, std::int32_t slot) {
     GotrollCards& cards = game.cards;
     if (slot_of(cards.mummy, cards.child.slots[slot].troll) == 0) {
         child_asks(cards, slot);  // in vain: the slot is now the wanted one
-        say_key(game, "grab", kSayGrab, 3);
+        say_key(game.speaker, "grab", kSayGrab);
         show_pointer(engine.rt);
         return Next::wait_for_pile;
     }
     hide_pointer(engine.rt);
     const AskResult given = child_asks(cards, slot);
-    say_key(game, kGivenKeys[given.given], kSayOneCard + given.given - 1, 4);
+    say_key(game.speaker, kGivenKeys[given.given], kSayOneCard + given.given - 1, 4);
     wait_ticks(engine, 60);
     show_pointer(engine.rt);
     const Next after = is_full(cards.child, slot) ? book_then_refresh(game, slot) : refresh_table(game);
@@ -330,13 +321,13 @@ Next child_turn(Gotroll& game) {
     GotrollCards& cards = game.cards;
     set_child_zones(game);
     if (cards.child.cards == 0) return pile_has_cards(cards) ? Next::child_must_grab : Next::end_of_game;
-    say_key(game, "your_turn", kSayYourTurn, 4);
+    say_key(game.speaker, "your_turn", kSayYourTurn, 4);
     wait_ticks(engine, 40);
     cards.ask_pointer += 1;
     show_pointer(engine.rt);
-    engine.rt.screens.tick_counter = 0;
+    restart_idle_clock(engine.rt);
     const std::int32_t slot = wait_for_card(game);
-    if (slot == 0) return Next::leave;
+    if (slot == kNoClick) return Next::leave;
     return child_asks_for(game, slot);
 }
 
@@ -346,7 +337,7 @@ Next child_turn(Gotroll& game) {
 Next child_must_grab(Gotroll& game) {
     set_child_zones(game);
     show_pointer(game.engine.rt);
-    say_key(game, "grab", kSayGrab, 3);
+    say_key(game.speaker, "grab", kSayGrab);
     wait_ticks(game.engine, 20);
     game.cards.wanted_slot = 0;
     return Next::wait_for_pile;
@@ -369,24 +360,19 @@ Next child_draws(Gotroll& game) {
 
 // Waits for a click on the pile (the child draws) or the right button alone.
 Next wait_for_pile(Gotroll& game) {
-    Engine& engine = game.engine;
-    for (;;) {
-        const std::int32_t zone = zone_at_mouse(engine.rt);
-        wait_tick(engine);
-        const std::int32_t buttons = mouse_buttons(engine.rt);
-        if (buttons == 2) return Next::leave;
-        if (zone == kPileZone && buttons == 1) return child_draws(game);
-    }
+    const std::int32_t zone = wait_for_click(
+        game.engine, kPileWait, [](std::int32_t z) { return z == kPileZone; }, nothing_each_pass, no_remark);
+    return zone == kNoClick ? Next::leave : child_draws(game);
 }
 
 // ---- the end ---------------------------------------------------------------------------
 
 Next announce(Gotroll& game, bool mummy) {
     if (mummy) {
-        say_key(game, "mummy_wins", kSayMummyWins, 3);
+        say_key(game.speaker, "mummy_wins", kSayMummyWins);
         wait_ticks(game.engine, 60);
     } else {
-        say_key(game, "you_win", kSayYouWin, 3);
+        say_key(game.speaker, "you_win", kSayYouWin);
         wait_ticks(game.engine, 80);
     }
     return Next::play_again;
@@ -421,7 +407,7 @@ std::uint32_t run_gotroll(Engine& engine) {
     for (;;) {
         next = step(game, next);
         if (next == Next::play_again) {
-            const bool again = ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, 3, 50, 0});
+            const bool again = ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, kTicksPerChar, 50, 0});
             next = again ? new_game(game, true) : Next::leave;
         }
         if (next == Next::leave) {
@@ -431,4 +417,4 @@ std::uint32_t run_gotroll(Engine& engine) {
     }
 }
 
-}  // namespace quobble
+}  // namespace quobble::gotroll

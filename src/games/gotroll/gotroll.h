@@ -7,9 +7,11 @@
 #include <cstdint>
 
 namespace quobble {
-
 struct Engine;
+}  // namespace quobble
+
+namespace quobble::gotroll {
 
 std::uint32_t run_gotroll(Engine& engine);
 
-}  // namespace quobble
+}  // namespace quobble::gotroll

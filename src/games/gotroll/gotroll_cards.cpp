@@ -6,7 +6,7 @@
 #include "files/config.h"
 #include "runtime/random.h"
 
-namespace quobble {
+namespace quobble::gotroll {
 
 namespace {
 
@@ -190,4 +190,4 @@ bool end_game(GotrollCards& cards) {
     return cards.mummy.books >= cards.child.books;
 }
 
-}  // namespace quobble
+}  // namespace quobble::gotroll

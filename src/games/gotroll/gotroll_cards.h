@@ -9,9 +9,11 @@
 #include <cstdint>
 
 namespace quobble {
-
 struct ConfigTable;
 struct Runtime;
+}  // namespace quobble
+
+namespace quobble::gotroll {
 
 inline constexpr std::int32_t kTrolls = 13;
 inline constexpr std::int32_t kHandSlots = 13;       // one slot per troll at most
@@ -117,4 +119,4 @@ TableCheck check_table(const GotrollCards& cards);
 // going to Mummy. Returns whether Mummy wins.
 bool end_game(GotrollCards& cards);
 
-}  // namespace quobble
+}  // namespace quobble::gotroll

@@ -5,20 +5,17 @@
 
 #include <cstdint>
 
+#include "games/common/game_look.h"
 #include "games/gotroll/gotroll_cards.h"
 
-namespace quobble::gotroll_layout {
+namespace quobble::gotroll {
 
 inline constexpr char kFolder[] = "gotroll";
 inline constexpr std::int32_t kTablePicture = 14;  // picture slot of "table.png"
 inline constexpr char kTableFile[] = "table.png";
 
-struct Place {
-    std::int32_t x, y;
-};
-
 // The child's slots: 1..8 on the front row, 9..13 on the row behind.
-inline constexpr Place kSlots[kHandSlots + 1] = {
+inline constexpr Point kSlots[kHandSlots + 1] = {
     {0, 0},                                                                    //
     {24, 158}, {56, 158}, {88, 158}, {120, 158}, {152, 158}, {184, 158},      //
     {216, 158}, {248, 158},                                                   //
@@ -28,15 +25,15 @@ inline constexpr std::int32_t kCardWidth = 31;   // an erased slot: x..x+30,
 inline constexpr std::int32_t kCardHeight = 33;  //                 y..y+32
 inline constexpr std::int32_t kSlotZoneSize = 33;  // a slot answers clicks on x..x+32, y..y+32
 
-inline constexpr Place kAskedCard = {0, 110};    // the troll Mummy asks for
-inline constexpr Place kDrawnCard = {256, 110};  // the card just drawn
+inline constexpr Point kAskedCard = {0, 110};    // the troll Mummy asks for
+inline constexpr Point kDrawnCard = {256, 110};  // the card just drawn
 inline constexpr std::int32_t kCardBoxSize = 33;  // each erased as a box x..x+32, y..y+32
 
-inline constexpr Place kPile = {292, 110};
+inline constexpr Point kPile = {292, 110};
 inline constexpr std::int32_t kPileZone = 20;
 inline constexpr std::int32_t kPileZoneBox[4] = {292, 100, 310, 142};
 
-inline constexpr Place kMouth = {147, 40};
+inline constexpr Point kMouth = {147, 40};
 inline constexpr std::int32_t kMouthSprite = 1;
 inline constexpr std::int32_t kMouthChannel = 1;
 
@@ -76,11 +73,17 @@ enum Sound : std::int32_t {
     kSaySoGood = 33,
     kCardMoves = 34,
 };
-inline constexpr std::int32_t kSounds = 34;
+inline constexpr std::int32_t kSounds = 34;  // sounds 1..34 are all played
 
 inline constexpr std::int32_t kIdleTicks = 500;
 
-inline constexpr const char* kColourKeys[] = {"message_text", "message_bg", "score_text", "score_bg", "table"};
+// The [colors] keys and their defaults.
+inline constexpr ColourSetting kMessageText = {"message_text", 0xEEEEEE};
+inline constexpr ColourSetting kMessageBg = {"message_bg", 0x0000EE};
+inline constexpr ColourSetting kScoreText = {"score_text", 0x000000};
+inline constexpr ColourSetting kScoreBg = {"score_bg", 0x00EEEE};
+inline constexpr ColourSetting kTableColour = {"table", 0x006600};
+inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kScoreText, kScoreBg, kTableColour};
 
 // The [text] keys of Mummy's lines, shown on the message line.
 inline constexpr const char* kMessageKeys[] = {
@@ -91,4 +94,4 @@ inline constexpr const char* kMessageKeys[] = {
 // The score boards' keys; the child's board has columns 30..39.
 inline constexpr const char* kScoreKeys[] = {"mummy_label", "sweetie_label", "cards", "books"};
 
-}  // namespace quobble::gotroll_layout
+}  // namespace quobble::gotroll

@@ -68,9 +68,9 @@ Mixes mix_three_ways(const Music& music, const Sound& effect, std::int32_t frame
         auto audio = make_audio();
         if (way != 1) {
             music.load_into(*audio);
-            start_music(*audio);
+            audio_start_music(*audio);
         }
-        if (way != 0) play_sound(*audio, effect.slot());
+        if (way != 0) audio_play_sound(*audio, effect.slot());
         (way == 0 ? result.music : way == 1 ? result.effect : result.both) = mix(*audio, frames);
     }
     return result;
@@ -100,9 +100,9 @@ TEST(MixAudio, TwoFullScaleEffectsSaturateWithoutMusic) {
     for (std::int16_t level : {std::int16_t(32767), std::int16_t(-32768)}) {
         auto audio = make_audio();
         const Sound sound = constant_sound(44100, 5000, level);
-        ASSERT_TRUE(play_sound(*audio, sound.slot()));
+        ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
         mix(*audio, 300);
-        ASSERT_TRUE(play_sound(*audio, sound.slot()));
+        ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
         const std::vector<std::int16_t> out = mix(*audio, 300);
         int at_limit = 0;
         for (std::int16_t v : out) {
@@ -116,7 +116,7 @@ TEST(MixAudio, TwoFullScaleEffectsSaturateWithoutMusic) {
 TEST(MixAudio, EffectsAreCentred) {
     auto audio = make_audio();
     const Sound sound = constant_sound(22050, 3000, 12345);
-    ASSERT_TRUE(play_sound(*audio, sound.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
     const std::vector<std::int16_t> out = mix(*audio, 7000);
     for (std::size_t i = 0; i < out.size(); i += 2) ASSERT_EQ(out[i], out[i + 1]) << i;
     EXPECT_NE(out[2000 * 2], 0);
@@ -130,8 +130,8 @@ TEST(MixAudio, ChunkingDoesNotChangeTheOutput) {
     for (std::int32_t piece : {13000, 4096, 1024, 1000, 7, 1}) {
         auto audio = make_audio();
         music.load_into(*audio);
-        start_music(*audio);
-        ASSERT_TRUE(play_sound(*audio, sound.slot()));
+        audio_start_music(*audio);
+        ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
         std::vector<std::int16_t> out;
         for (std::int32_t done = 0; done < total; done += piece) {
             const std::vector<std::int16_t> part = mix(*audio, std::min(piece, total - done));
@@ -146,12 +146,12 @@ TEST(MixAudio, MusicStartsAndStops) {
     auto audio = make_audio();
     const Music music = square_music();  // the player reads it in place
     music.load_into(*audio);
-    start_music(*audio);
+    audio_start_music(*audio);
     EXPECT_TRUE(audio->module.playing);
     EXPECT_TRUE(audio->module.looping);
     const std::vector<std::int16_t> playing = mix(*audio, 1000);
     EXPECT_TRUE(std::any_of(playing.begin(), playing.end(), [](std::int16_t v) { return v != 0; }));
-    stop_music(*audio);
+    audio_stop_music(*audio);
     const std::vector<std::int16_t> stopping = mix(*audio, 1000);
     EXPECT_FALSE(audio->module.playing);
     for (std::size_t i = 2 * kMusicStopFrames; i < stopping.size(); ++i) ASSERT_EQ(stopping[i], 0) << i;
@@ -167,10 +167,10 @@ TEST(MixAudio, StoppingTheMusicRampsItDownInsteadOfCuttingIt) {
     auto playing_on = make_audio();
     for (auto* audio : {stopped.get(), playing_on.get()}) {
         music.load_into(*audio);
-        start_music(*audio);
+        audio_start_music(*audio);
         mix(*audio, 1234);  // stop in the middle of a tick
     }
-    stop_music(*stopped);
+    audio_stop_music(*stopped);
     EXPECT_TRUE(stopped->module.playing);  // still sounding until the ramp is over
     const std::vector<std::int16_t> ramp = mix(*stopped, 1000);
     const std::vector<std::int16_t> music_on = mix(*playing_on, 1000);
@@ -195,12 +195,12 @@ TEST(MixAudio, StartingTheMusicAgainDuringTheRampPlaysItFromTheTopAtFullLevel) {
     auto fresh = make_audio();
     music.load_into(*restarted);
     music.load_into(*fresh);
-    start_music(*restarted);
+    audio_start_music(*restarted);
     mix(*restarted, 500);
-    stop_music(*restarted);
+    audio_stop_music(*restarted);
     mix(*restarted, 100);
-    start_music(*restarted);
-    start_music(*fresh);
+    audio_start_music(*restarted);
+    audio_start_music(*fresh);
     EXPECT_EQ(mix(*restarted, 2000), mix(*fresh, 2000));
 }
 

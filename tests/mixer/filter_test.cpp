@@ -73,7 +73,7 @@ TEST(EffectFilter, FilteredMixMatchesTheReferenceFilter) {
         }
         return s;
     }();
-    ASSERT_TRUE(play_sound(*audio, noise.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, noise.slot()));
     ASSERT_TRUE(audio->mixer.filter.enabled);
     Voice copy = audio->mixer.current;  // to learn what the voice feeds the filter
     const std::int32_t frames = 12500;  // the whole sound and some ringing after it
@@ -106,7 +106,7 @@ TEST(EffectFilter, KeepsTheToneAndRemovesItsImage) {
     std::vector<std::int16_t> unfiltered;
     for (bool filter_on : {true, false}) {
         auto audio = make_audio();
-        ASSERT_TRUE(play_sound(*audio, tone.slot()));
+        ASSERT_TRUE(audio_play_sound(*audio, tone.slot()));
         EXPECT_TRUE(audio->mixer.filter.enabled);
         audio->mixer.filter.enabled = filter_on;
         (filter_on ? filtered : unfiltered) = mix_left(*audio, 11000);
@@ -127,7 +127,7 @@ TEST(EffectFilter, EnabledFlagFollowsEverySoundButCoefficientsStay) {
     auto audio = make_audio();
     const Sound low = constant_sound(22050, 4000, 8000);
     const Sound high = constant_sound(44100, 4000, 8000);
-    ASSERT_TRUE(play_sound(*audio, low.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, low.slot()));
     const EffectFilter after_low = audio->mixer.filter;
     mix_left(*audio, 500);
     const Biquad state = audio->mixer.filter.sections[0];
@@ -135,7 +135,7 @@ TEST(EffectFilter, EnabledFlagFollowsEverySoundButCoefficientsStay) {
 
     // A sound above 32000 Hz turns the filter off for both voices, and leaves
     // its coefficients and state alone.
-    ASSERT_TRUE(play_sound(*audio, high.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, high.slot()));
     EXPECT_FALSE(audio->mixer.filter.enabled);
     EXPECT_EQ(audio->mixer.filter.sections[0].b0, after_low.sections[0].b0);
     EXPECT_EQ(audio->mixer.filter.sections[1].a2, after_low.sections[1].a2);
@@ -143,7 +143,7 @@ TEST(EffectFilter, EnabledFlagFollowsEverySoundButCoefficientsStay) {
 
     // The next low sound brings new coefficients on the old state.
     const Sound lower = constant_sound(8000, 4000, 8000);
-    ASSERT_TRUE(play_sound(*audio, lower.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, lower.slot()));
     EXPECT_TRUE(audio->mixer.filter.enabled);
     EXPECT_NE(audio->mixer.filter.sections[0].b0, after_low.sections[0].b0);
     EXPECT_EQ(audio->mixer.filter.sections[0].z1, state.z1);
@@ -153,7 +153,7 @@ TEST(EffectFilter, EnabledFlagFollowsEverySoundButCoefficientsStay) {
 TEST(EffectFilter, SteadySoundSettlesAtItsUnfilteredLevel) {
     auto audio = make_audio();
     const Sound sound = constant_sound(16000, 8000, 20000);
-    ASSERT_TRUE(play_sound(*audio, sound.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
     const std::vector<std::int16_t> out = mix_left(*audio, 8000);
     for (std::size_t k = 2000; k < 8000; ++k) ASSERT_NEAR(out[k], 16796, 1) << k;  // 20000 x 0.83984375
 }

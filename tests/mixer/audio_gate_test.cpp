@@ -134,14 +134,14 @@ TEST(AudioGate, PausedDeviceLosesNothingAndAddsNothing) {
     const Sound chirp = sine_sound(44100, 4410, 1000.0, 25000.0);   // a tenth of a second
     const auto script = [&](Audio& audio, std::int32_t tick) {
         switch (tick) {
-            case 3: play_sound(audio, voice.slot()); break;
-            case 90: play_sound(audio, chirp.slot()); break;
-            case 93: play_sound(audio, voice.slot()); break;  // cuts the chirp short: a fading voice
-            case 180: start_music(audio); break;
-            case 260: play_sound(audio, chirp.slot()); break;  // over the music
-            case 300: stop_music(audio); break;               // a ramp down, then quiet
-            case 301: play_sound(audio, chirp.slot()); break;
-            case 420: play_sound(audio, voice.slot()); break;
+            case 3: audio_play_sound(audio, voice.slot()); break;
+            case 90: audio_play_sound(audio, chirp.slot()); break;
+            case 93: audio_play_sound(audio, voice.slot()); break;  // cuts the chirp short: a fading voice
+            case 180: audio_start_music(audio); break;
+            case 260: audio_play_sound(audio, chirp.slot()); break;  // over the music
+            case 300: audio_stop_music(audio); break;               // a ramp down, then quiet
+            case 301: audio_play_sound(audio, chirp.slot()); break;
+            case 420: audio_play_sound(audio, voice.slot()); break;
             default: break;
         }
     };
@@ -165,7 +165,7 @@ TEST(AudioGate, SoundingFollowsVoicesAndMusic) {
     auto audio = make_audio();
     EXPECT_FALSE(audio_sounding(*audio));
     const Sound chirp = sine_sound(44100, 441, 1000.0, 25000.0);
-    ASSERT_TRUE(play_sound(*audio, chirp.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, chirp.slot()));
     EXPECT_TRUE(audio_sounding(*audio));
     test::mix(*audio, 441);
     EXPECT_FALSE(audio_sounding(*audio));
@@ -173,9 +173,9 @@ TEST(AudioGate, SoundingFollowsVoicesAndMusic) {
     const std::vector<std::uint8_t> module = square_module();
     load_music(*audio, module.data(), std::uint32_t(module.size()));
     EXPECT_FALSE(audio_sounding(*audio));  // loaded is not playing
-    start_music(*audio);
+    audio_start_music(*audio);
     EXPECT_TRUE(audio_sounding(*audio));
-    stop_music(*audio);
+    audio_stop_music(*audio);
     EXPECT_TRUE(audio_sounding(*audio));  // the ramp down still sounds
     test::mix(*audio, kMusicStopFrames);
     EXPECT_FALSE(audio_sounding(*audio));

@@ -7,6 +7,7 @@
 // skip, when openmpt123 is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -177,8 +178,10 @@ ModuleWriter with_instruments() {
     std::vector<std::int8_t> burst;
     for (int i = 0; i < 20; ++i) burst.insert(burst.end(), cycle.begin(), cycle.end());
     writer.sample(3, burst);
-    std::vector<std::int8_t> late(256, 0);
-    late.insert(late.end(), burst.begin(), burst.end());
+    // 256 silent bytes, then the burst. Sized once up front: inserting into the
+    // filled vector sets off GCC 12's false -Warray-bounds at -O3.
+    std::vector<std::int8_t> late(256 + burst.size(), 0);
+    std::copy(burst.begin(), burst.end(), late.begin() + 256);
     writer.sample(4, late);
     return writer;
 }

@@ -41,7 +41,7 @@ TEST(EffectVoice, StepRampAndFilterFollowTheRate) {
     for (const RateCase& c : cases) {
         auto audio = make_audio();
         const Sound sound = constant_sound(c.rate, 10, 1);
-        EXPECT_TRUE(play_sound(*audio, sound.slot()));
+        EXPECT_TRUE(audio_play_sound(*audio, sound.slot()));
         const Voice& voice = audio->mixer.current;
         EXPECT_EQ(voice.step, c.step) << c.rate;
         EXPECT_EQ(voice.ramp, c.ramp) << c.rate;
@@ -55,7 +55,7 @@ TEST(EffectVoice, StepRampAndFilterFollowTheRate) {
 TEST(EffectVoice, StepOfAnAbsurdRateStaysInRange) {
     auto audio = make_audio();
     const Sound sound = constant_sound(2147483647, 100000, 1000);
-    ASSERT_TRUE(play_sound(*audio, sound.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
     EXPECT_EQ(audio->mixer.current.step, 2147483647);
     EXPECT_EQ(audio->mixer.current.ramp, 6442451);
     mix_left(*audio, 2);  // skips 32767 samples a frame: the sound ends on the fourth frame
@@ -68,7 +68,7 @@ TEST(EffectVoice, HalfRateSoundPlaysEachSampleTwiceInterpolated) {
     auto audio = make_audio();
     Sound ramp{22050, std::vector<std::int16_t>(3000)};
     for (std::size_t i = 0; i < ramp.samples.size(); ++i) ramp.samples[i] = std::int16_t(10 * i);
-    ASSERT_TRUE(play_sound(*audio, ramp.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, ramp.slot()));
     audio->mixer.filter.enabled = false;  // look at the voice alone
     const std::vector<std::int16_t> out = mix_left(*audio, 5999);
     // Between the edge ramps (67 samples, 134 frames) frame k sits at sample
@@ -83,7 +83,7 @@ TEST(EffectVoice, FastSoundAdvancesMoreThanOneSampleAFrame) {
     auto audio = make_audio();
     Sound ramp{48000, std::vector<std::int16_t>(20000)};
     for (std::size_t i = 0; i < ramp.samples.size(); ++i) ramp.samples[i] = std::int16_t(i);
-    ASSERT_TRUE(play_sound(*audio, ramp.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, ramp.slot()));
     EXPECT_FALSE(audio->mixer.filter.enabled);
     const std::vector<std::int16_t> out = mix_left(*audio, 18375);
     // Frame n sits at n x 71331 / 65536 samples; on a ramp that is the value.
@@ -96,7 +96,7 @@ TEST(EffectVoice, FastSoundAdvancesMoreThanOneSampleAFrame) {
 TEST(EffectVoice, EdgeRampsFadeInAndOut) {
     auto audio = make_audio();
     const Sound sound = constant_sound(44100, 1000, 10000);
-    ASSERT_TRUE(play_sound(*audio, sound.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
     const std::vector<std::int16_t> out = mix_left(*audio, 1100);
     EXPECT_EQ(out[0], 0);
     expect_near_frames(out, 0, 133, [](std::size_t k) { return scaled(10000.0 * double(k) / 133.0); });
@@ -109,7 +109,7 @@ TEST(EffectVoice, EdgeRampsFadeInAndOut) {
 TEST(EffectVoice, OneSampleSoundGivesOneSilentFrame) {
     auto audio = make_audio();
     const Sound sound = constant_sound(44100, 1, 30000);
-    ASSERT_TRUE(play_sound(*audio, sound.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
     EXPECT_EQ(mix_left(*audio, 1)[0], 0);  // scaled to nothing by the start ramp
     EXPECT_FALSE(audio->mixer.current.active);
 }
@@ -119,7 +119,7 @@ TEST(EffectVoice, LastSampleInterpolatesTowardSilence) {
     // and the silence after it. Nothing past the two samples is read.
     auto audio = make_audio();
     const Sound sound = constant_sound(22050, 2, 1000);
-    ASSERT_TRUE(play_sound(*audio, sound.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, sound.slot()));
     audio->mixer.filter.enabled = false;
     const std::vector<std::int16_t> out = mix_left(*audio, 6);
     const double gain[] = {0.0, 0.5 / 67, 1.0 / 67, 1.5 / 67};
@@ -135,9 +135,9 @@ TEST(EffectVoice, RestartFadesTheOldInstanceOver221Frames) {
     const Sound silent = constant_sound(44100, 5000, 0);
 
     // The displaced sound alone: 220/220, 219/220 ... 0/220 of its level.
-    ASSERT_TRUE(play_sound(*audio, loud.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, loud.slot()));
     mix_left(*audio, 300);
-    ASSERT_TRUE(play_sound(*audio, silent.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, silent.slot()));
     EXPECT_EQ(audio->mixer.fading.fade, 220);
     EXPECT_EQ(audio->mixer.fading.position, 300u);
     std::vector<std::int16_t> out = mix_left(*audio, 220);
@@ -147,9 +147,9 @@ TEST(EffectVoice, RestartFadesTheOldInstanceOver221Frames) {
     EXPECT_FALSE(audio->mixer.fading.active);
 
     // The same sound again: it restarts from the beginning under the fade.
-    ASSERT_TRUE(play_sound(*audio, loud.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, loud.slot()));
     mix_left(*audio, 300);
-    ASSERT_TRUE(play_sound(*audio, loud.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, loud.slot()));
     EXPECT_EQ(audio->mixer.current.position, 0u);
     EXPECT_EQ(audio->mixer.current.samples, loud.samples.data());
     out = mix_left(*audio, 222);
@@ -167,12 +167,12 @@ TEST(EffectVoice, ThirdSoundDropsTheFirstAtOnce) {
     const Sound first = constant_sound(44100, 5000, 20000);
     const Sound second = constant_sound(44100, 5000, 0);
     const Sound third = constant_sound(44100, 5000, 0);
-    ASSERT_TRUE(play_sound(*audio, first.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, first.slot()));
     mix_left(*audio, 300);
-    ASSERT_TRUE(play_sound(*audio, second.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, second.slot()));
     const std::vector<std::int16_t> fading = mix_left(*audio, 10);
     EXPECT_GT(fading[9], 15000);  // the first is still fading out
-    ASSERT_TRUE(play_sound(*audio, third.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, third.slot()));
     EXPECT_EQ(audio->mixer.fading.samples, second.samples.data());
     EXPECT_EQ(audio->mixer.fading.fade, 220);
     const std::vector<std::int16_t> after = mix_left(*audio, 50);
@@ -186,12 +186,12 @@ TEST(EffectVoice, SoundThatHasEndedDisplacesNothing) {
     const Sound first = constant_sound(44100, 5000, 20000);
     const Sound blip = constant_sound(44100, 1, 0);
     const Sound third = constant_sound(44100, 5000, 0);
-    ASSERT_TRUE(play_sound(*audio, first.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, first.slot()));
     mix_left(*audio, 300);
-    ASSERT_TRUE(play_sound(*audio, blip.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, blip.slot()));
     mix_left(*audio, 10);
     ASSERT_FALSE(audio->mixer.current.active);
-    ASSERT_TRUE(play_sound(*audio, third.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, third.slot()));
     EXPECT_EQ(audio->mixer.fading.samples, first.samples.data());
     EXPECT_EQ(audio->mixer.fading.fade, 210);
     const std::vector<std::int16_t> out = mix_left(*audio, 211);
@@ -202,19 +202,19 @@ TEST(EffectVoice, SoundThatHasEndedDisplacesNothing) {
 TEST(EffectVoice, SlotsThatCannotPlay) {
     auto audio = make_audio();
     const Sound playing = constant_sound(44100, 5000, 1000);
-    ASSERT_TRUE(play_sound(*audio, playing.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, playing.slot()));
 
     // No samples, or no usable rate: nothing changes.
-    EXPECT_FALSE(play_sound(*audio, SoundSlot{}));
-    EXPECT_FALSE(play_sound(*audio, SoundSlot{0, 5000, playing.samples.data()}));
-    EXPECT_FALSE(play_sound(*audio, SoundSlot{-22050, 5000, playing.samples.data()}));
+    EXPECT_FALSE(audio_play_sound(*audio, SoundSlot{}));
+    EXPECT_FALSE(audio_play_sound(*audio, SoundSlot{0, 5000, playing.samples.data()}));
+    EXPECT_FALSE(audio_play_sound(*audio, SoundSlot{-22050, 5000, playing.samples.data()}));
     EXPECT_TRUE(audio->mixer.current.active);
     EXPECT_EQ(audio->mixer.current.samples, playing.samples.data());
     EXPECT_FALSE(audio->mixer.fading.active);
 
     // An empty sound still displaces the one playing, and never sounds itself.
     const std::int16_t none[1] = {0};
-    EXPECT_FALSE(play_sound(*audio, SoundSlot{22050, 0, none}));
+    EXPECT_FALSE(audio_play_sound(*audio, SoundSlot{22050, 0, none}));
     EXPECT_FALSE(audio->mixer.current.active);
     EXPECT_TRUE(audio->mixer.fading.active);
     EXPECT_EQ(audio->mixer.fading.samples, playing.samples.data());
@@ -224,8 +224,8 @@ TEST(EffectVoice, SlotsThatCannotPlay) {
 TEST(EffectVoice, StopVoicesSilencesBoth) {
     auto audio = make_audio();
     const Sound a = constant_sound(44100, 5000, 1000);
-    ASSERT_TRUE(play_sound(*audio, a.slot()));
-    ASSERT_TRUE(play_sound(*audio, a.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, a.slot()));
+    ASSERT_TRUE(audio_play_sound(*audio, a.slot()));
     stop_voices(*audio);
     EXPECT_FALSE(audio->mixer.current.active);
     EXPECT_FALSE(audio->mixer.fading.active);
