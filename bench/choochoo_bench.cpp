@@ -54,7 +54,7 @@ private:
 };
 
 bool event_can_be_clicked(const Engine& engine) {
-    const ChoochooPlay* play = script_state<ChoochooPlay>(engine.view, kStateChoochoo);
+    const choochoo::ChoochooPlay* play = script_state<choochoo::ChoochooPlay>(engine.view, kStateChoochoo);
     return play && play->ride.event.active && play->ride.event.click_kind != 0 &&
            engine.clock.yield_interval == play->speed;
 }
