@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the data generator and the tests need,
-# but only those that are missing.
+# and any named as arguments, but only those that are missing.
+#   scripts/deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   openmpt123 libopenmpt-dev xvfb xauth xdotool imagemagick openbox wmctrl
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64 zip
   desktop-file-utils appstream dpkg-dev lintian
+  "$@"
 )
 
 missing=()
