@@ -16,7 +16,7 @@ void fill_buffer(void* user, Uint8* stream, int bytes) {
 }  // namespace
 
 SDL_AudioDeviceID open_audio(Audio& audio) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec wanted{};
     wanted.freq = kOutputRate;
     wanted.format = AUDIO_S16SYS;
@@ -33,10 +33,31 @@ SDL_AudioDeviceID open_audio(Audio& audio) {
     return device;
 }
 
+void start_audio(Host& host) {
+    host.audio_device = open_audio(host.engine->audio);
+    host.audio_available = host.audio_device != 0;
+}
+
+// A paused SDL device still wakes its thread every buffer to play silence, so
+// the device rests closed: its thread is gone until the next sound. The gate
+// closes it only after the last sound has played out of every buffer, so
+// closing drops nothing but silence; while it is closed the mixer is not
+// called, so a sound started then begins whole, from its first sample, in the
+// first buffer of the device opened again in the same tick. Should the device
+// not open again, that stretch is silent and the next sound tries again.
 void gate_audio(Host& host) {
-    if (host.audio_device == 0) return;
-    const GateChange change = update_audio_gate(host.audio_gate, audio_sounding(host.engine->audio));
-    if (change != GateChange::None) SDL_PauseAudioDevice(host.audio_device, change == GateChange::Pause ? 1 : 0);
+    if (!host.audio_available) return;
+    switch (update_audio_gate(host.audio_gate, audio_sounding(host.engine->audio))) {
+        case GateChange::Pause:
+            close_audio(host.audio_device);
+            host.audio_device = 0;
+            break;
+        case GateChange::Resume:
+            if (host.audio_device == 0) host.audio_device = open_audio(host.engine->audio);
+            break;
+        case GateChange::None:
+            break;
+    }
 }
 
 void close_audio(SDL_AudioDeviceID device) {

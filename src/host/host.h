@@ -20,8 +20,9 @@ struct Host {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    SDL_AudioDeviceID audio_device = 0;  // 0: no device, the game runs silent
-    AudioGate audio_gate;                // the device rests while nothing sounds
+    SDL_AudioDeviceID audio_device = 0;  // 0: no device open (silent, or resting)
+    bool audio_available = false;        // a device opened at start: the game has sound
+    AudioGate audio_gate;                // the device rests, closed, while nothing sounds
     Letterbox letterbox;
     HostInput input;
     bool fullscreen = false;
@@ -37,16 +38,21 @@ void present_frame(Host& host);  // the last composed frame into the letterbox, 
 void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y);
 
 // input.cpp: turns one SDL event into host input and key-queue entries;
-// pump_events handles every event queued since the last pass.
+// pump_events handles every event queued since the last pass;
+// wait_for_events sleeps up to `wait_ms` until one comes, then handles it and
+// every other one queued (no wait at 0).
 void handle_event(Host& host, const SDL_Event& event);
 void pump_events(Host& host);
+void wait_for_events(Host& host, std::uint32_t wait_ms);
 
 // audio_device.cpp: 44100 Hz 16-bit stereo, 512-frame buffers where the device
 // accepts them; 0 when there is no device.
 SDL_AudioDeviceID open_audio(Audio& audio);
 void close_audio(SDL_AudioDeviceID device);
-// After a tick: pauses the device once nothing has sounded for a while, and
-// resumes it in the tick that starts a sound or the music.
+// Opens the device at start; without one the game runs silent throughout.
+void start_audio(Host& host);
+// After a tick: closes the device once nothing has sounded for a while, and
+// opens it again in the tick that starts a sound or the music.
 void gate_audio(Host& host);
 
 }  // namespace quobble::host

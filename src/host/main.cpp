@@ -67,18 +67,18 @@ void show_frame(Host& host, std::vector<std::uint32_t>& previous) {
 void pacing_loop(Host& host) {
     Pacer pacer = start_pacer(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     std::vector<std::uint32_t> previous(kScreenPixels, 0xFF000000u);  // never equal to a composed frame
+    pump_events(host);
     for (;;) {
-        pump_events(host);
         if (host.closed) return;
         const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_host_tick(host); });
         if (pass.quit) return;
         if (pass.ticks > 0) gate_audio(host);
         if (pass.ticks > 0 && take_display_change(host.engine->rt)) show_frame(host, previous);
-        // One sleep until the next tick is due, waking early on input: the
-        // event wait blocks on the window system's connection, so an idle
-        // game wakes about fifty times a second.
-        const std::uint32_t wait_ms = wait_until_next(pacer, SDL_GetPerformanceCounter());
-        if (wait_ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait_ms));
+        // One sleep until the next tick is due, waking early on input, and
+        // the events read once: the wait blocks on the window system's
+        // connection and hands over what woke it, so an idle game wakes about
+        // fifty times a second and asks the window system once each time.
+        wait_for_events(host, wait_until_next(pacer, SDL_GetPerformanceCounter()));
     }
 }
 
@@ -101,7 +101,7 @@ int run(Host& host) {
         show_error(host.window, "Could not start the game (fiber creation failed).");
         return 1;
     }
-    host.audio_device = open_audio(engine.audio);
+    start_audio(host);
     pacing_loop(host);
     close_audio(host.audio_device);
     SDL_Quit();
