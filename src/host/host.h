@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/display.h"
+#include "runtime/shown_frame.h"
 #include "engine/engine.h"
 #include "engine/host_input.h"
 #include "sound/audio_gate.h"
@@ -27,14 +28,14 @@ struct Host {
     HostInput input;
     bool fullscreen = false;
     bool closed = false;
-    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kScreenPixels);  // the last composed frame
+    ShownFrame frame;  // the frame on screen
 };
 
 // window.cpp
 bool create_window(Host& host);
 void set_fullscreen(Host& host, bool on);
 void set_window_icon(Host& host, const std::uint32_t* pixels, std::int32_t width, std::int32_t height);
-void present_frame(Host& host);  // the last composed frame into the letterbox, black margins
+void present_frame(Host& host);  // the frame on screen into the letterbox, black margins
 void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y);
 
 // input.cpp: turns one SDL event into host input and key-queue entries;

@@ -50,7 +50,7 @@ void window_event(Host& host, const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            present_frame(host);  // the last composed frame again; nothing is composed
+            present_frame(host);  // the frame on screen again; nothing is composed
             break;
         default:
             break;

@@ -3,7 +3,6 @@
 // second and shows each composed frame letterboxed in the window.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "files/data_folder.h"
@@ -14,7 +13,6 @@
 #include "host.h"
 #include "platform/program_folder.h"
 #include "platform/seed.h"
-#include "runtime/compose.h"
 #include "engine/font_loading.h"
 #include "engine/tick.h"
 #include "runtime/pacing.h"
@@ -54,26 +52,15 @@ bool run_host_tick(Host& host) {
     return run_tick(*host.engine, take_tick_input(host.input)) != TickOutcome::Running;
 }
 
-// Composes the frame; presents it only when it differs from the one shown.
-// Called only when the runtime marked something shown as changed, so a still
-// screen costs nothing at all.
-void show_frame(Host& host, std::vector<std::uint32_t>& previous) {
-    compose_frame(host.engine->rt, host.frame.data());
-    if (std::memcmp(previous.data(), host.frame.data(), host.frame.size() * sizeof host.frame[0]) == 0) return;
-    previous = host.frame;
-    present_frame(host);
-}
-
 void pacing_loop(Host& host) {
     Pacer pacer = start_pacer(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
-    std::vector<std::uint32_t> previous(kScreenPixels, 0xFF000000u);  // never equal to a composed frame
     pump_events(host);
     for (;;) {
         if (host.closed) return;
         const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_host_tick(host); });
         if (pass.quit) return;
         if (pass.ticks > 0) gate_audio(host);
-        if (pass.ticks > 0 && take_display_change(host.engine->rt)) show_frame(host, previous);
+        if (pass.ticks > 0 && take_new_frame(host.engine->rt, host.frame)) present_frame(host);
         // One sleep until the next tick is due, waking early on input, and
         // the events read once: the wait blocks on the window system's
         // connection and hands over what woke it, so an idle game wakes about

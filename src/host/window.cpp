@@ -71,7 +71,7 @@ void present_frame(Host& host) {
     SDL_GetRendererOutputSize(host.renderer, &client_width, &client_height);
     host.letterbox = compute_letterbox(client_width, client_height);
     const Letterbox& box = host.letterbox;
-    SDL_UpdateTexture(host.texture, nullptr, host.frame.data(), kScreenWidth * 4);
+    SDL_UpdateTexture(host.texture, nullptr, host.frame.pixels.data(), kScreenWidth * 4);
     SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
     SDL_RenderClear(host.renderer);
     const SDL_Rect target{box.left, box.top, box.right - box.left, box.bottom - box.top};

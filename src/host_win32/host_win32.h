@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "engine/host_input.h"
 #include "runtime/display.h"
+#include "runtime/shown_frame.h"
 #include "sound/audio_gate.h"
 
 namespace quobble::win32 {
@@ -42,13 +43,13 @@ struct Host {
     HostInput input;
     bool fullscreen = false;
     WINDOWPLACEMENT windowed_placement = {};
-    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kScreenPixels);  // the last composed frame
+    ShownFrame frame;  // the frame on screen
     std::unique_ptr<WaveOut> audio = std::make_unique<WaveOut>();
 };
 
 // window.cpp
 bool create_window(Host& host);
-void present_frame(Host& host, HDC device);  // the last composed frame into the letterbox, black margins
+void present_frame(Host& host, HDC device);  // the frame on screen into the letterbox, black margins
 void set_fullscreen(Host& host, bool on);
 
 // window_procedure.cpp

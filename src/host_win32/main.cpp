@@ -3,7 +3,6 @@
 // device, feeds window input in, runs the game at 50 ticks per second and
 // shows each composed frame letterboxed in the window.
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/font_loading.h"
 #include "engine/tick.h"
@@ -12,7 +11,6 @@
 #include "platform/program_folder.h"
 #include "platform/seed.h"
 #include "program/game_scripts.h"
-#include "runtime/compose.h"
 #include "runtime/pacing.h"
 #include "runtime/runtime.h"
 
@@ -51,13 +49,7 @@ bool pump_messages() {
     return true;
 }
 
-// Composes the frame and shows it when it differs from the one on screen.
-// Called only when the runtime marked something shown as changed, so a still
-// screen costs nothing at all.
-void show_frame(Host& host, std::vector<std::uint32_t>& shown) {
-    compose_frame(host.engine->rt, host.frame.data());
-    if (std::memcmp(shown.data(), host.frame.data(), host.frame.size() * sizeof host.frame[0]) == 0) return;
-    shown = host.frame;
+void show_frame(Host& host) {
     const HDC device = GetDC(host.window);
     present_frame(host, device);
     ReleaseDC(host.window, device);
@@ -65,7 +57,6 @@ void show_frame(Host& host, std::vector<std::uint32_t>& shown) {
 
 void pacing_loop(Host& host) {
     Pacer pacer = start_pacer(counter_frequency(), read_counter());
-    std::vector<std::uint32_t> shown(kScreenPixels, 0xFF000000u);  // never equal to a composed frame
     for (;;) {
         if (!pump_messages()) return;
         const PassResult pass = run_pass(pacer, read_counter(), [&] {
@@ -73,7 +64,7 @@ void pacing_loop(Host& host) {
         });
         if (pass.quit) return;
         if (pass.ticks > 0) gate_wave_out(*host.audio);
-        if (pass.ticks > 0 && take_display_change(host.engine->rt)) show_frame(host, shown);
+        if (pass.ticks > 0 && take_new_frame(host.engine->rt, host.frame)) show_frame(host);
         // Sleep until the next tick, one millisecond short of it, waking at once on input.
         const std::uint32_t wait_ms = sleep_before_next(pacer, read_counter());
         if (wait_ms > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, wait_ms, QS_ALLINPUT);

@@ -68,7 +68,7 @@ void present_frame(Host& host, HDC device) {
     info.bmiHeader.biCompression = BI_RGB;
     SetStretchBltMode(device, COLORONCOLOR);
     StretchDIBits(device, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0, kScreenWidth,
-                  kScreenHeight, host.frame.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+                  kScreenHeight, host.frame.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 
     const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     const RECT margins[] = {

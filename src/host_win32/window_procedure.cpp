@@ -39,7 +39,7 @@ bool hide_cursor_over_picture(const Host& host) {
 void paint(Host& host) {
     PAINTSTRUCT paint_info{};
     const HDC device = BeginPaint(host.window, &paint_info);
-    present_frame(host, device);  // the last composed frame again; nothing is composed
+    present_frame(host, device);  // the frame on screen again; nothing is composed
     EndPaint(host.window, &paint_info);
 }
 
