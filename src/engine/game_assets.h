@@ -20,7 +20,9 @@ namespace quobble {
 // that would cross it fails as a broken picture does, a sound is skipped as a
 // broken sound is. The file it is decoded from counts as well while it is
 // decoded, so the budget bounds what a folder holds at any moment, but for
-// the picture decoder's inflated rows (at most the picture's own size).
+// the picture decoder's inflated rows (at most the picture's own size) and a
+// sound played where it lies in its file, which counts as its samples: the
+// rest of that file (kMaxWavOverhead bytes at most) is not counted.
 inline constexpr std::size_t kGameMemoryBudget = std::size_t{256} << 20;
 
 // The files a folder keeps whole while its game runs, besides the budget:
@@ -39,6 +41,7 @@ struct GameAssets {
     ConfigTable config;    // the current game's game.txt
     FreeList free_list;
     SoundSlot sounds[kSoundSlots + 1] = {};  // slots 1..64; index 0 unused
+    void* sound_blocks[kSoundSlots + 1] = {};  // the block in the free list that holds each slot's samples
     const std::uint8_t* music = nullptr;
     std::uint32_t music_size = 0;
     std::size_t decoded_bytes = 0;  // pictures, frames and sounds decoded for this game so far

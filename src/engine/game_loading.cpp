@@ -23,6 +23,7 @@ void forget_game(GameAssets& assets, Screens& screens) {
     std::memset(assets.folder, 0, sizeof assets.folder);
     assets.config.count = 0;
     for (SoundSlot& slot : assets.sounds) slot = SoundSlot{};
+    for (void*& block : assets.sound_blocks) block = nullptr;
     assets.music = nullptr;
     assets.music_size = 0;
     assets.decoded_bytes = 0;
@@ -73,16 +74,30 @@ void load_frame_images(Engine& engine) {
 std::size_t sound_bytes(const SoundSlot& slot) { return slot.count == 0 ? 2 : std::size_t(slot.count) * 2; }
 
 // The voices are silent and no sample is read while a game loads, so the
-// slot's old samples can go at once.
-void replace_sound(GameAssets& assets, std::int32_t number, const SoundSlot& sound) {
+// slot's old samples can go at once. `block` holds the samples: their own
+// block, or the file they lie in.
+void replace_sound(GameAssets& assets, std::int32_t number, const SoundSlot& sound, void* block) {
     SoundSlot& slot = assets.sounds[number];
     if (slot.samples) {
         assets.decoded_bytes -= sound_bytes(slot);
-        release_block(assets.free_list, const_cast<std::int16_t*>(slot.samples));
+        release_block(assets.free_list, assets.sound_blocks[number]);
     }
-    register_block(assets.free_list, const_cast<std::int16_t*>(sound.samples));
+    register_block(assets.free_list, block);
+    assets.sound_blocks[number] = block;
     assets.decoded_bytes += sound_bytes(sound);
     slot = sound;
+}
+
+// The file's samples as the game plays them, when they lie in it so (the
+// data folder's own format) and the budget has room for a decoded copy, so
+// that a sound is taken or skipped exactly as decoding would: then the file
+// block keeps them, and nothing is copied.
+bool keep_samples_in_file(Engine& engine, std::int32_t number, std::uint8_t* file, std::uint32_t size,
+                          std::size_t budget) {
+    const WavSamplesInFile found = find_samples_in_file(file, size);
+    if (!found.samples || std::size_t(found.count) * 2 > budget) return false;
+    replace_sound(engine.assets, number, SoundSlot{found.rate, found.count, found.samples}, file);
+    return true;
 }
 
 std::uint8_t* read_game_file(Engine& engine, const char* file, std::uint32_t* size,
@@ -106,13 +121,15 @@ void load_sounds(Engine& engine) {
         std::uint32_t size = 0;
         std::uint8_t* file = read_game_file(engine, entry.value, &size, std::min<std::uint64_t>(left, kMaxDataFileSize));
         if (!file) continue;
-        WavDecode decoded = decode_wav_file(file, size, left - size);
-        free_block(file);
-        if (!decoded.samples) continue;
         // A slot named twice keeps the later sound; the earlier one goes at
         // once, so that a folder repeating one large sound cannot pile them up.
         // From here on the game's free list owns the samples.
-        replace_sound(engine.assets, number, SoundSlot{decoded.rate, decoded.count, decoded.samples.release()});
+        if (keep_samples_in_file(engine, number, file, size, left - size)) continue;
+        WavDecode decoded = decode_wav_file(file, size, left - size);
+        free_block(file);
+        if (!decoded.samples) continue;
+        std::int16_t* samples = decoded.samples.release();
+        replace_sound(engine.assets, number, SoundSlot{decoded.rate, decoded.count, samples}, samples);
     }
 }
 

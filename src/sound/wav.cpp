@@ -1,5 +1,6 @@
 #include "sound/wav.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -144,6 +145,18 @@ void convert_samples(const std::uint8_t* data, std::size_t frames, std::uint32_t
     convert_any(data, frames, channels, bytes, out);
 }
 
+WavError read_layout(const std::uint8_t* bytes, std::size_t length, WavLayout& layout) {
+    if (!bytes || length < 12 || !has_tag(bytes, "RIFF") || !has_tag(bytes + 8, "WAVE")) return WavError::NotRiffWave;
+    const WavError error = walk_chunks(bytes, length, layout);
+    return error == WavError::None ? check_format(layout.format) : error;
+}
+
+// The count is a signed 32-bit number; a longer sound keeps its first part.
+std::size_t frame_count(const WavLayout& layout) {
+    const std::size_t frames = layout.data_length / (std::size_t(layout.format.channels) * (layout.format.bits / 8));
+    return std::min(frames, std::size_t(std::numeric_limits<std::int32_t>::max()));
+}
+
 }  // namespace
 
 const char* wav_error_text(WavError error) {
@@ -164,21 +177,13 @@ const char* wav_error_text(WavError error) {
 
 WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget) {
     WavDecode result;
-    if (!bytes || length < 12 || !has_tag(bytes, "RIFF") || !has_tag(bytes + 8, "WAVE")) {
-        result.error = WavError::NotRiffWave;
-        return result;
-    }
     WavLayout layout;
-    result.error = walk_chunks(bytes, length, layout);
-    if (result.error == WavError::None) result.error = check_format(layout.format);
+    result.error = read_layout(bytes, length, layout);
     if (result.error != WavError::None) return result;
     const WavFormat& format = layout.format;
 
     const std::uint32_t bytes_per_sample = format.bits / 8;
-    std::size_t frames = layout.data_length / (std::size_t(format.channels) * bytes_per_sample);
-    // The count is a signed 32-bit number; a longer sound keeps its first part.
-    const auto max_frames = std::size_t(std::numeric_limits<std::int32_t>::max());
-    if (frames > max_frames) frames = max_frames;
+    const std::size_t frames = frame_count(layout);
     const std::size_t sample_bytes = frames == 0 ? 2 : frames * 2;
     if (sample_bytes > budget) {
         result.error = WavError::OverBudget;
@@ -198,6 +203,18 @@ WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::si
     result.rate = std::int32_t(format.rate);
     result.count = std::int32_t(frames);
     return result;
+}
+
+WavSamplesInFile find_samples_in_file(const std::uint8_t* bytes, std::size_t length) {
+    if constexpr (std::endian::native != std::endian::little) return {};
+    WavLayout layout;
+    if (read_layout(bytes, length, layout) != WavError::None) return {};
+    if (layout.format.channels != 1 || layout.format.bits != 16) return {};
+    const std::size_t frames = frame_count(layout);
+    const bool aligned = reinterpret_cast<std::uintptr_t>(layout.data) % alignof(std::int16_t) == 0;
+    if (frames == 0 || !aligned || length - frames * 2 > kMaxWavOverhead) return {};
+    return WavSamplesInFile{reinterpret_cast<const std::int16_t*>(layout.data), std::int32_t(layout.format.rate),
+                            std::int32_t(frames)};
 }
 
 }  // namespace quobble

@@ -46,4 +46,21 @@ struct WavDecode {
 // than `budget` bytes is refused before anything is allocated.
 WavDecode decode_wav_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget = SIZE_MAX);
 
+// What a file holds besides its samples, at most, for the samples to be
+// played where they lie: the header, and whatever chunks follow the data.
+inline constexpr std::size_t kMaxWavOverhead = 4096;
+
+struct WavSamplesInFile {
+    const std::int16_t* samples = nullptr;  // inside the file; null when it must be decoded
+    std::int32_t rate = 0;
+    std::int32_t count = 0;
+};
+
+// The file's samples where they lie, when it already holds them as they are
+// played: 16-bit mono, little-endian, at least one, on an even offset, with
+// at most kMaxWavOverhead bytes besides them. The same samples, rate and
+// count as decode_wav_file gives, without a copy; null samples otherwise
+// (decode the file then).
+WavSamplesInFile find_samples_in_file(const std::uint8_t* bytes, std::size_t length);
+
 }  // namespace quobble

@@ -320,5 +320,75 @@ TEST(DecodeWav, EveryPrefixOfAFile) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Samples played where they lie in the file.
+
+// Looks in a block of exactly the file's size, `shift` bytes past an aligned
+// start. When found, the samples lie inside the file and are exactly what
+// decoding gives.
+bool found_as_decoded(const Bytes& file, std::size_t shift = 0) {
+    std::vector<std::int16_t> storage(file.size() / 2 + 2);
+    auto* block = reinterpret_cast<std::uint8_t*>(storage.data()) + shift;
+    if (!file.empty()) std::memcpy(block, file.data(), file.size());
+    const WavSamplesInFile found = find_samples_in_file(block, file.size());
+    if (!found.samples) return false;
+    const auto* start = reinterpret_cast<const std::uint8_t*>(found.samples);
+    EXPECT_GE(start, block);
+    EXPECT_LE(start + std::size_t(found.count) * 2, block + file.size());
+    const Decoded decoded = decode(file);
+    EXPECT_TRUE(decoded.ok);
+    EXPECT_EQ(found.rate, decoded.rate);
+    EXPECT_EQ(found.count, decoded.count);
+    EXPECT_EQ(std::vector<std::int16_t>(found.samples, found.samples + found.count), decoded.samples);
+    return true;
+}
+
+TEST(SamplesInFile, FoundOnlyWhereTheyLieAsPlayed) {
+    const Bytes three = pcm16({1, -2, 3});
+    Bytes seven = three;
+    seven.push_back(0x55);
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool found;
+    };
+    const Case cases[] = {
+        {"16-bit mono", mono16({1, -2, 3}, 44100), true},
+        {"after an odd chunk and its pad byte",
+         WavBuilder().chunk("LIST", {'I', 'N', 'F', 'O', 'x'}).fmt(1, 1, 22050, 16).data(three).bytes(), true},
+        {"extensible 16-bit mono", WavBuilder().fmt_extensible(1, 1, 22050, 16).data(three).bytes(), true},
+        {"an odd byte after the samples", WavBuilder().fmt(1, 1, 22050, 16).data(seven).bytes(), true},
+        {"data declared past the end", WavBuilder().fmt(1, 1, 22050, 16).chunk_declared("data", 1000, three, false).bytes(),
+         true},
+        {"a small chunk after the data",
+         WavBuilder().fmt(1, 1, 22050, 16).data(three).chunk("LIST", Bytes(1000, 7)).bytes(), true},
+        {"more than the overhead after the data",
+         WavBuilder().fmt(1, 1, 22050, 16).data(three).chunk("LIST", Bytes(kMaxWavOverhead, 7)).bytes(), false},
+        {"no samples", WavBuilder().fmt(1, 1, 22050, 16).data({}).bytes(), false},
+        {"stereo", WavBuilder().fmt(1, 2, 22050, 16).data(three).bytes(), false},
+        {"8-bit", WavBuilder().fmt(1, 1, 22050, 8).data(three).bytes(), false},
+        {"24-bit", WavBuilder().fmt(1, 1, 22050, 24).data(pcm16({1, 2, 3})).bytes(), false},
+        {"floating point", WavBuilder().fmt(3, 1, 22050, 16).data(three).bytes(), false},
+        {"not a WAV file", Bytes(64, 'x'), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(found_as_decoded(c.file), c.found) << c.what;
+    // On an odd address the samples cannot be read in place; decoding still works.
+    const Bytes file = mono16({1, -2, 3});
+    EXPECT_FALSE(found_as_decoded(file, 1));
+    EXPECT_TRUE(decode(file).ok);
+}
+
+TEST(SamplesInFile, EveryPrefixOfAFileIsFoundAsDecodedOrNotAtAll) {
+    const Bytes full = WavBuilder()
+                           .chunk("LIST", {'I', 'N', 'F', 'O', 'x'})
+                           .fmt(1, 1, 22050, 16)
+                           .data(pcm16({1, 3, 5, 7, 9, 11, 13, 15}))
+                           .bytes();
+    std::size_t found = 0;
+    for (std::size_t length = 0; length <= full.size(); ++length)
+        found += found_as_decoded(Bytes(full.begin(), full.begin() + std::ptrdiff_t(length)));
+    EXPECT_EQ(found, 15u);  // from the first whole sample (2 bytes of data) to all 16 bytes
+}
+
 }  // namespace
 }  // namespace quobble
