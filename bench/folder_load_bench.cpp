@@ -2,7 +2,11 @@
 // read the same files: the difference is what loading adds (parsing game.txt,
 // decoding the pictures, frames and sounds, resetting the runtime). Each
 // folder loads its top-level pictures as its game does (one or two).
+// BM_LoadOverRead does both in turn in every iteration, on the thread's own
+// CPU clock, so that a busy machine slows both alike: its `ratio` counter is
+// the load's time over the read's, the figure to keep at or below 2.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -48,24 +52,49 @@ std::vector<std::string> files_of(const char* folder) {
     return names;
 }
 
+// An engine ready to load one folder again and again on its game fiber.
+struct FolderLoader {
+    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    FolderLoad load;
+
+    explicit FolderLoader(const char* folder) : load{engine.get(), folder, {}, {}} {
+        engine->data.path = QUOBBLE_DATA_DIR "/";
+        for (const auto& entry : std::filesystem::directory_iterator(folder_path(folder))) {
+            if (entry.path().extension() == ".png") load.picture_names.push_back(entry.path().filename().string());
+        }
+        std::sort(load.picture_names.begin(), load.picture_names.end());
+        for (std::size_t i = 0; i < load.picture_names.size(); ++i)
+            load.pictures.push_back(PictureEntry{std::uint32_t(5 + i), load.picture_names[i].c_str()});
+        engine->fiber.create(&load_folder_forever, &load);  // loading runs on the game fiber, as in the game
+    }
+
+    // One whole load; false (with the message in the state) when it failed.
+    bool run(benchmark::State& state) {
+        engine->fiber.resume();
+        if (!engine->fatal.raised) return true;
+        state.SkipWithError(engine->fatal.message);
+        return false;
+    }
+};
+
+// Reads every file of the list once; returns the bytes read.
+std::int64_t read_files(const DataFolder& data, const std::vector<std::string>& names) {
+    std::int64_t bytes = 0;
+    for (const std::string& name : names) {
+        std::uint32_t size = 0;
+        std::uint8_t* file = read_data_file(data, name.c_str(), &size);
+        benchmark::DoNotOptimize(file);
+        bytes += size;
+        free_block(file);
+    }
+    return bytes;
+}
+
 void BM_LoadFolder(benchmark::State& state) {
     const char* folder = kFolders[state.range(0)];
-    auto engine = std::make_unique<Engine>();
-    engine->data.path = QUOBBLE_DATA_DIR "/";
-    FolderLoad load{engine.get(), folder, {}, {}};
-    for (const auto& entry : std::filesystem::directory_iterator(folder_path(folder))) {
-        if (entry.path().extension() == ".png") load.picture_names.push_back(entry.path().filename().string());
-    }
-    std::sort(load.picture_names.begin(), load.picture_names.end());
-    for (std::size_t i = 0; i < load.picture_names.size(); ++i)
-        load.pictures.push_back(PictureEntry{std::uint32_t(5 + i), load.picture_names[i].c_str()});
-    engine->fiber.create(&load_folder_forever, &load);  // loading runs on the game fiber, as in the game
+    FolderLoader loader(folder);
     for (auto _ : state) {
-        engine->fiber.resume();
-        if (engine->fatal.raised) {
-            state.SkipWithError(engine->fatal.message);
-            break;
-        }
+        if (!loader.run(state)) break;
     }
     state.SetLabel(folder);
 }
@@ -77,19 +106,43 @@ void BM_ReadFolderFiles(benchmark::State& state) {
     DataFolder data;
     data.path = QUOBBLE_DATA_DIR "/";
     std::int64_t bytes = 0;
-    for (auto _ : state) {
-        for (const std::string& name : names) {
-            std::uint32_t size = 0;
-            std::uint8_t* file = read_data_file(data, name.c_str(), &size);
-            benchmark::DoNotOptimize(file);
-            bytes += size;
-            free_block(file);
-        }
-    }
+    for (auto _ : state) bytes += read_files(data, names);
     state.SetBytesProcessed(bytes);
     state.SetLabel(folder);
 }
 BENCHMARK(BM_ReadFolderFiles)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The load's time (the reported time) beside the read's, in turns.
+void BM_LoadOverRead(benchmark::State& state) {
+    const char* folder = kFolders[state.range(0)];
+    const std::vector<std::string> names = files_of(folder);
+    DataFolder data;
+    data.path = QUOBBLE_DATA_DIR "/";
+    FolderLoader loader(folder);
+    double read_seconds = 0;
+    double load_seconds = 0;
+    for (auto _ : state) {
+        const double start = thread_seconds();
+        benchmark::DoNotOptimize(read_files(data, names));
+        const double read = thread_seconds();
+        if (!loader.run(state)) break;
+        const double loaded = thread_seconds();
+        read_seconds += read - start;
+        load_seconds += loaded - read;
+        state.SetIterationTime(loaded - read);
+    }
+    state.counters["read_ms"] = benchmark::Counter(read_seconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["load_ms"] = benchmark::Counter(load_seconds * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = read_seconds > 0 ? load_seconds / read_seconds : 0;
+    state.SetLabel(folder);
+}
+BENCHMARK(BM_LoadOverRead)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quobble
