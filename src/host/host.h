@@ -12,12 +12,13 @@
 #include "runtime/shown_frame.h"
 #include "engine/engine.h"
 #include "engine/host_input.h"
+#include "platform/engine_block.h"
 #include "sound/audio_gate.h"
 
 namespace quobble::host {
 
 struct Host {
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    EngineBlock engine = make_engine();
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;

@@ -13,6 +13,7 @@
 
 #include "engine/engine.h"
 #include "engine/host_input.h"
+#include "platform/engine_block.h"
 #include "runtime/display.h"
 #include "runtime/shown_frame.h"
 #include "sound/audio_gate.h"
@@ -36,7 +37,7 @@ struct WaveOut {
 };
 
 struct Host {
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    EngineBlock engine = make_engine();
     HINSTANCE instance = nullptr;
     HWND window = nullptr;
     Letterbox letterbox;

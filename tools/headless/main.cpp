@@ -32,6 +32,7 @@
 
 #include "program/game_scripts.h"
 #include "options.h"
+#include "platform/engine_block.h"
 #include "platform/program_folder.h"
 #include "platform/seed.h"
 #include "png_writer.h"
@@ -52,7 +53,7 @@ struct Run {
     Options options;
     std::vector<InputEvent> events;
     std::size_t next_event = 0;
-    std::unique_ptr<Engine> engine = std::make_unique<Engine>();
+    EngineBlock engine = make_engine();
     trace::FileTrace trace{stdout};
     std::int32_t mouse_x = 160, mouse_y = 100;
     std::uint32_t buttons = 0;
