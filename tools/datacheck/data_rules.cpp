@@ -41,6 +41,14 @@ constexpr std::array<TextRule, N> texts_in(const char* const (&keys)[N], std::in
 
 constexpr TextRule number_text(const NumberText& text, std::int32_t room) { return {text.key, room, text.digits}; }
 
+// Keys whose lines show a number, all with the same room.
+template <std::size_t N>
+constexpr std::array<TextRule, N> numbers_in(const NumberText (&texts)[N], std::int32_t room) {
+    std::array<TextRule, N> rules{};
+    for (std::size_t i = 0; i < N; ++i) rules[i] = number_text(texts[i], room);
+    return rules;
+}
+
 // The troll names' keys "troll1".."trollN", each said in a line with room for
 // 20 characters of it.
 template <std::size_t N>
@@ -114,8 +122,8 @@ constexpr FramePlace kChasePlaces[] = {
 constexpr std::int32_t kChaseMessage = chase::kMessageWidth;
 constexpr std::int32_t kChaseScore = kTextColumns - chase::kScoreColumn;
 constexpr TrollNameKeys<chase::kChasePlaces> kChaseTrollNames{};
-constexpr auto kChaseTexts = join(texts_in(chase::kMessageKeys, kChaseMessage), texts_in(chase::kRemarks, kChaseMessage),
-                                  texts_in(chase::kScoreKeys, kChaseScore), troll_name_texts(kChaseTrollNames));
+constexpr auto kChaseTexts = join(texts_in(chase::kMessageKeys, kChaseMessage), numbers_in(chase::kScoreTexts, kChaseScore),
+                                  troll_name_texts(kChaseTrollNames));
 constexpr auto kChaseSounds = sounds_up_to<chase::kLastSound>();
 constexpr auto kChaseColours = colour_keys(chase::kColours);
 
@@ -183,8 +191,9 @@ constexpr std::int32_t kGotrollMessage = gotroll::kMessageBlank;
 // The score boards' faces hold 9 characters from columns 2 and 30.
 constexpr std::int32_t kGotrollScore = 9;
 constexpr TrollNameKeys<gotroll::kTrolls> kGotrollTrollNames{};
-constexpr auto kGotrollTexts = join(texts_in(gotroll::kMessageKeys, kGotrollMessage),
-                                    texts_in(gotroll::kScoreKeys, kGotrollScore), troll_name_texts(kGotrollTrollNames));
+constexpr auto kGotrollTexts =
+    join(texts_in(gotroll::kMessageKeys, kGotrollMessage), texts_in(gotroll::kScoreLabels, kGotrollScore),
+         numbers_in(gotroll::kScoreNumbers, kGotrollScore), troll_name_texts(kGotrollTrollNames));
 constexpr auto kGotrollSounds = sounds_up_to<gotroll::kSounds>();
 constexpr auto kGotrollColours = colour_keys(gotroll::kColours);
 
