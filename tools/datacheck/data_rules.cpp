@@ -53,17 +53,10 @@ constexpr std::array<TextRule, N> numbers_in(const NumberText (&texts)[N], std::
 // 20 characters of it.
 template <std::size_t N>
 struct TrollNameKeys {
-    std::array<std::array<char, 8>, N> keys{};
+    std::array<TrollNameKey, N> keys{};
     constexpr TrollNameKeys() {
         static_assert(N < 100, "two digits at most");
-        for (std::size_t i = 0; i < N; ++i) {
-            const std::size_t n = i + 1;
-            std::array<char, 8>& key = keys[i];
-            std::copy_n("troll", 5, key.begin());
-            std::size_t at = 5;
-            if (n >= 10) key[at++] = static_cast<char>('0' + n / 10);
-            key[at] = static_cast<char>('0' + n % 10);
-        }
+        for (std::size_t i = 0; i < N; ++i) keys[i] = troll_name_key(static_cast<std::int32_t>(i + 1));
     }
 };
 inline constexpr std::int32_t kTrollNameRoom = 20;
@@ -71,7 +64,7 @@ inline constexpr std::int32_t kTrollNameRoom = 20;
 template <std::size_t N>
 constexpr std::array<TextRule, N> troll_name_texts(const TrollNameKeys<N>& names) {
     std::array<TextRule, N> rules{};
-    for (std::size_t i = 0; i < N; ++i) rules[i] = TextRule{names.keys[i].data(), kTrollNameRoom};
+    for (std::size_t i = 0; i < N; ++i) rules[i] = TextRule{names.keys[i].text, kTrollNameRoom};
     return rules;
 }
 

@@ -40,6 +40,22 @@ struct NumberText {
 inline constexpr const char* kPlayAgainKey = "play_again";
 inline constexpr const char* kYesNoKey = "yes_no";
 
+// The [text] key of the name of troll 1..99: "troll" and the number.
+struct TrollNameKey {
+    char text[8];
+};
+constexpr TrollNameKey troll_name_key(std::int32_t troll) {
+    constexpr char kPrefix[] = "troll";
+    TrollNameKey key{};
+    std::size_t at = 0;
+    for (; kPrefix[at] != '\0'; ++at) key.text[at] = kPrefix[at];
+    if (troll >= 10) key.text[at++] = static_cast<char>('0' + troll / 10 % 10);
+    key.text[at] = static_cast<char>('0' + troll % 10);
+    return key;
+}
+static_assert(std::string_view(troll_name_key(7).text) == "troll7");
+static_assert(std::string_view(troll_name_key(13).text) == "troll13");
+
 // No key of the list appears twice: a repeated key is a line meant to be
 // another one, whose own key then goes unchecked.
 template <std::size_t N>
