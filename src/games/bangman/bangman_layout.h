@@ -159,11 +159,11 @@ inline constexpr Remark kRemarkTable[kRemarks] = {
 
 // Every [text] key the game shows.
 inline constexpr const char* kTextKeys[] = {
-    kThinking.key, kGuess.key,   kChoose.key,  kYesHere.key,   kNoNotHere.key, kDynamite.key, kUsedUp.key,
-    kBangy.key,    kBlowHimUp.key, kYesMummy.key, kHeeHee.key, kWellDone.key,  kPlayAgain.key, kYesNoKey,
-    kTalk1a.key,   kTalk1b.key,  kTalk2a.key,  kTalk2b.key,    kTalk3a.key,    kTalk3b.key,   kTalk4a.key,
-    kTalk4b.key,   kTalk5a.key,  kTalk5b.key,  kTalk6a.key,    kTalk6b.key,    kTalk7a.key,   kTalk7b.key,
-    kTalk8a.key,   kTalk8b.key,  kTalk8c.key,  kTalk9.key,
+    kThinking.key, kGuess.key, kChoose.key, kYesHere.key, kNoNotHere.key, kDynamite.key, kUsedUp.key,
+    kBangy.key, kBlowHimUp.key, kYesMummy.key, kHeeHee.key, kWellDone.key, kPlayAgain.key, kYesNoKey,
+    kTalk1a.key, kTalk1b.key, kTalk2a.key, kTalk2b.key, kTalk3a.key, kTalk3b.key, kTalk4a.key, kTalk4b.key,
+    kTalk5a.key, kTalk5b.key, kTalk6a.key, kTalk6b.key, kTalk7a.key, kTalk7b.key, kTalk8a.key, kTalk8b.key,
+    kTalk8c.key, kTalk9.key,
 };
 static_assert(all_distinct(kTextKeys));
 

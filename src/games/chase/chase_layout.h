@@ -108,9 +108,9 @@ inline constexpr NumberText kScoreGuesses{"score_guesses", 2};
 
 // The [text] keys of the lines shown on the message line and of the score panel.
 inline constexpr const char* kMessageKeys[] = {
-    kFindTroll.key, kThreeGuesses.key, kCanYouFind.key, kNotMyBaby.key, kWellDone.key,  kFindAnother.key,
-    kHereIs.key,    kPlayAgain.key,    kUsedUp.key,     kMummyWins.key, kYouWin.key,    kYesNoKey,
-    kRock.key,      kRockin.key,       kGettingGood.key,
+    kFindTroll.key, kThreeGuesses.key, kCanYouFind.key, kNotMyBaby.key, kWellDone.key, kFindAnother.key,
+    kHereIs.key, kPlayAgain.key, kUsedUp.key, kMummyWins.key, kYouWin.key, kYesNoKey, kRock.key, kRockin.key,
+    kGettingGood.key,
 };
 inline constexpr NumberText kScoreTexts[] = {kScoreMummy, kScoreSweetie, kScoreGuesses};
 static_assert(all_distinct(kMessageKeys));

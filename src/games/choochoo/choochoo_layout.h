@@ -72,10 +72,11 @@ inline constexpr SpokenLine kCountShoes{"count_shoes", kSayCountShoes};
 inline constexpr SpokenLine kNotBad{"not_bad", kSayNotBad};
 inline constexpr SpokenLine kPlayAgain{kPlayAgainKey, kSayPlayAgain};
 inline constexpr const char* kMessageKeys[] = {
-    kLostShoes.key, kFindThem.key,   kShootMen.key, kHereWeGo.key,   kShoes.key, kDontShoot.key,
-    kDead.key,      kCountShoes.key, kNotBad.key,   kPlayAgain.key, kYesNoKey,
+    kLostShoes.key, kFindThem.key, kShootMen.key, kHereWeGo.key, kShoes.key, kDontShoot.key, kDead.key,
+    kCountShoes.key, kNotBad.key, kPlayAgain.key, kYesNoKey,
 };
 static_assert(all_distinct(kMessageKeys));
+
 // The summary's lines with a number, and the panel's: the score centred on
 // kScoreRow, hits from kHitsColumn and shoes from kShoesColumn on kCountsRow.
 inline constexpr NumberText kShoesShot{"shot_n", 3};

@@ -93,7 +93,7 @@ inline constexpr SpokenLine kBookMummy{"book_mummy", kSayBookMummy};
 inline constexpr SpokenLine kBookYou{"book_you", kSayBookYou};
 inline constexpr SpokenLine kMummyWins{"mummy_wins", kSayMummyWins};
 inline constexpr SpokenLine kYouWin{"you_win", kSayYouWin};
-inline constexpr TimedLine kMummyGoTroll{"mummy_go_troll", kGoTrolling, 110};  // the child's call, Mummy's mouth still
+inline constexpr TimedLine kMummyGoTroll{"mummy_go_troll", kGoTrolling, 110};  // with Mummy's mouth still
 inline constexpr SpokenLine kWantsTroll{"wants_troll", kSayWantsTroll, 4};
 inline constexpr SpokenLine kNeedCard{"need_card", kSayNeedCard};
 inline constexpr SpokenLine kGrab{"grab", kSayGrab};
@@ -115,10 +115,9 @@ inline constexpr SpokenLine kTired{"tired", kSayTired, 4};
 inline constexpr SpokenLine kRemarks[] = {kSoGood, kClever, kTired};
 
 inline constexpr const char* kMessageKeys[] = {
-    kMummyFirst.key, kGiveMe.key,   kBookMummy.key,    kBookYou.key,       kOneCard.key,    kTwoCards.key,
-    kThreeCards.key, kMummyWins.key, kYouWin.key,      kMummyGoTroll.key,  kWantsTroll.key, kNeedCard.key,
-    kGrab.key,       kYourTurn.key, kGotWanted.key,    kYouGotWanted.key,  kPlayAgain.key,  kYesNoKey,
-    kClever.key,     kTired.key,    kSoGood.key,
+    kMummyFirst.key, kGiveMe.key, kBookMummy.key, kBookYou.key, kOneCard.key, kTwoCards.key, kThreeCards.key,
+    kMummyWins.key, kYouWin.key, kMummyGoTroll.key, kWantsTroll.key, kNeedCard.key, kGrab.key, kYourTurn.key,
+    kGotWanted.key, kYouGotWanted.key, kPlayAgain.key, kYesNoKey, kClever.key, kTired.key, kSoGood.key,
 };
 static_assert(all_distinct(kMessageKeys));
 
