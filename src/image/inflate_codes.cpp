@@ -21,6 +21,7 @@ constexpr unsigned kMatchBits = 2 * kMaxCodeBits + kMaxLengthExtraBits + kMaxDis
 static_assert((kLiteralsPerRefill + 1) * kLiteralLookupBits <= kBitsAfterRefill,
               "a run of literals and the lookup after it must fit in one refill");
 static_assert(kMatchBits <= kBitsAfterRefill, "a whole match must fit in one refill");
+static_assert(kMatchBits <= 8 * kSymbolInputBytes, "a symbol with its extra bits and distance fits in kSymbolInputBytes");
 static_assert(kMaxCodeBits <= kBitsAfterRefill, "a literal from a second-level table must fit in one refill");
 
 // Input: a pass refills at most twice (after a run of literals, then after
@@ -181,6 +182,7 @@ inline bool copy_match_within_room(InflateState& state, PendingMatch& pending, s
 CodesEnd inflate_codes_careful(InflateState& state, const BlockCodes& codes, PendingMatch& pending) {
     BitReader& reader = state.reader;
     for (;;) {
+        if (state.input_follows && bytes_left(reader) < kSymbolInputBytes) return CodesEnd::input_low;
         refill(reader);
         const BitReader before = reader;
         const LookupEntry literal = next_entry<literal_symbol_meaning>(reader, codes.literal_lookup, codes.literals);

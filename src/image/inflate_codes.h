@@ -22,8 +22,16 @@ struct InflateState {
     std::size_t written = 0;
     std::size_t capacity = 0;
     std::size_t behind = 0;
+    // More input comes after `reader.end`: a step that could need bytes
+    // beyond it waits for them instead of failing.
+    bool input_follows = false;
     InflateError error = InflateError::None;  // the first fault met
 };
+
+// The most input bytes one symbol of a block's data takes: with the code
+// and the extra bits of a length and a distance, at most 48 bits, and less
+// than one word of input.
+inline constexpr std::size_t kSymbolInputBytes = 8;
 
 // How far back a match may reach (RFC 1951, 3.2.5: distance code 29 with all
 // 13 extra bits set).
@@ -36,6 +44,7 @@ inline std::size_t reach(const InflateState& state) { return state.behind + stat
 enum class CodesEnd {
     end_of_block,
     output_full,  // stopped at a symbol boundary or in a match (see PendingMatch); can go on with more room
+    input_low,    // stopped at a symbol boundary, fewer than kSymbolInputBytes left, and more input follows
     failed,       // the error is recorded in the state
 };
 
@@ -87,7 +96,8 @@ int inflate_codes(InflateState& state, const HuffmanTable& literals, const Huffm
 // while input and output have room to spare, then symbol by symbol with exact
 // bounds checks near their ends. When the output is full it stops, with
 // what is left of a match in `pending`, and may be called again with more
-// room (`pending` is copied first).
+// room (`pending` is copied first). When more input follows, it stops
+// before a symbol that might reach past the input it holds.
 CodesEnd inflate_codes_fast(InflateState& state, const BlockCodes& codes, PendingMatch& pending);
 
 }  // namespace quobble
