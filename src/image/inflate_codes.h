@@ -81,10 +81,25 @@ struct BlockCodes {
     DistanceLookup distance_lookup;
 };
 
+// The meanings of every symbol worked out once, so that building a block's
+// lookups reads each from a table.
+template <int Symbols>
+struct SymbolMeanings {
+    LookupEntry of[Symbols];
+};
+template <int Symbols>
+constexpr SymbolMeanings<Symbols> make_symbol_meanings(LookupEntry (*meaning)(int)) {
+    SymbolMeanings<Symbols> meanings{};
+    for (int symbol = 0; symbol < Symbols; ++symbol) meanings.of[symbol] = meaning(symbol);
+    return meanings;
+}
+inline constexpr auto kLiteralMeanings = make_symbol_meanings<kFixedLiteralCodes>(literal_symbol_meaning);
+inline constexpr auto kDistanceMeanings = make_symbol_meanings<kMaxDistanceCodes + 2>(distance_symbol_meaning);
+
 // Fills the lookup tables of `codes` from its Huffman tables.
 constexpr void build_block_lookups(BlockCodes& codes) {
-    build_lookup(codes.literal_lookup, codes.literals, literal_symbol_meaning);
-    build_lookup(codes.distance_lookup, codes.distances, distance_symbol_meaning);
+    build_lookup(codes.literal_lookup, codes.literals, [](int symbol) { return kLiteralMeanings.of[symbol]; });
+    build_lookup(codes.distance_lookup, codes.distances, [](int symbol) { return kDistanceMeanings.of[symbol]; });
 }
 
 // Decodes symbols a bit at a time until the end-of-block code. Returns 0 at
