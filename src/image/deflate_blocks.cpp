@@ -91,7 +91,7 @@ bool start_stored_block(InflateState& state, std::size_t& length) {
     const unsigned ones_complement = reader.next[2] | (reader.next[3] << 8);
     reader.next += 4;
     if (stored != (~ones_complement & 0xFFFFu)) return refuse(state, InflateError::StoredLengthMismatch);
-    if (!state.input_follows && bytes_left(reader) < stored) return refuse(state, InflateError::InputEnded);
+    if (bytes_left(reader) + state.input_to_come < stored) return refuse(state, InflateError::InputEnded);
     length = stored;
     return true;
 }

@@ -21,8 +21,8 @@ inline constexpr std::size_t kBlockHeaderInputBytes =
     (std::max(kDynamicHeaderBits, kStoredHeaderBits) + 7) / 8 + kRefillLoadBytes;
 
 // Reads a stored block's LEN and NLEN into `length`. False, with the error
-// recorded, when they disagree, or when the input holds fewer than LEN
-// bytes after them and no more input follows.
+// recorded, when they disagree, or when the input, with what is still to
+// come, holds fewer than LEN bytes after them.
 bool start_stored_block(InflateState& state, std::size_t& length);
 
 // Copies up to `left` bytes of a started stored block, as many as the output

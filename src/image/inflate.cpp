@@ -142,23 +142,23 @@ InflateResult inflate_whole_bitwise(const std::uint8_t* input, std::size_t input
 }  // namespace
 
 bool start_inflate(InflateStream& stream, const std::uint8_t* input, std::size_t length, std::uint8_t* window,
-                   std::size_t capacity, bool input_follows) {
+                   std::size_t capacity, std::size_t input_to_come) {
     if (!valid_zlib_header(input, length)) {
         fail(stream.state, InflateError::BadHeader);
         stream.phase = InflateStream::Phase::done;
         return false;
     }
     stream.state = state_for(input, length, window, capacity);
-    stream.state.input_follows = input_follows;
+    stream.state.input_to_come = input_to_come;
     stream.phase = InflateStream::Phase::block_header;
     return true;
 }
 
-void continue_input(InflateStream& stream, const std::uint8_t* input, std::size_t length, bool input_follows) {
+void continue_input(InflateStream& stream, const std::uint8_t* input, std::size_t length, std::size_t input_to_come) {
     BitReader& reader = stream.state.reader;
     reader.next = input;
     reader.end = input + length;
-    stream.state.input_follows = input_follows;
+    stream.state.input_to_come = input_to_come;
 }
 
 namespace {
@@ -171,7 +171,7 @@ InflateStatus wait_for_input(InflateStream& stream) {
 
 // Whether a block header could need more input than the stream holds.
 bool header_needs_input(const InflateState& state) {
-    return state.input_follows && bytes_left(state.reader) < kBlockHeaderInputBytes;
+    return state.input_to_come > 0 && bytes_left(state.reader) < kBlockHeaderInputBytes;
 }
 
 }  // namespace
@@ -193,7 +193,7 @@ InflateStatus inflate_more(InflateStream& stream) {
                     end_block(stream);
                 } else if (state.written == state.capacity) {
                     return InflateStatus::output_full;
-                } else if (state.input_follows) {
+                } else if (state.input_to_come > 0) {
                     return wait_for_input(stream);
                 } else {
                     fail(state, InflateError::InputEnded);

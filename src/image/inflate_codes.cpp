@@ -187,7 +187,7 @@ inline bool copy_match_within_room(InflateState& state, PendingMatch& pending, s
 CodesEnd inflate_codes_careful(InflateState& state, const BlockCodes& codes, PendingMatch& pending) {
     BitReader& reader = state.reader;
     for (;;) {
-        if (state.input_follows && bytes_left(reader) < kSymbolInputBytes) return CodesEnd::input_low;
+        if (state.input_to_come > 0 && bytes_left(reader) < kSymbolInputBytes) return CodesEnd::input_low;
         refill(reader);
         const BitReader before = reader;
         const LookupEntry literal = next_entry<literal_symbol_meaning>(reader, codes.literal_lookup, codes.literals);

@@ -22,9 +22,10 @@ struct InflateState {
     std::size_t written = 0;
     std::size_t capacity = 0;
     std::size_t behind = 0;
-    // More input comes after `reader.end`: a step that could need bytes
-    // beyond it waits for them instead of failing.
-    bool input_follows = false;
+    // Input bytes still to come after `reader.end`: while there are any, a
+    // step that could need bytes beyond it waits for them instead of
+    // failing.
+    std::size_t input_to_come = 0;
     InflateError error = InflateError::None;  // the first fault met
 };
 

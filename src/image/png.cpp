@@ -128,7 +128,7 @@ struct CompressedInput {
     std::size_t staging_size;
     std::size_t fed = 0;     // bytes handed to the stream so far
 
-    bool follows() const { return fed < total; }
+    std::size_t to_come() const { return total - fed; }
 };
 
 // The most compressed data held at a time when it comes in several chunks:
@@ -145,7 +145,7 @@ bool start_input(InflateStream& stream, CompressedInput& input, const PngInfo& i
         return start_inflate(stream, info.first_idat, input.total, window, window_size);
     }
     input.fed = take_idat_data(input.file, input.length, input.cursor, input.staging, input.staging_size);
-    return start_inflate(stream, input.staging, input.fed, window, window_size, input.follows());
+    return start_inflate(stream, input.staging, input.fed, window, window_size, input.to_come());
 }
 
 // Hands the stream its unread input and the next piece after it.
@@ -155,7 +155,7 @@ void feed_input(InflateStream& stream, CompressedInput& input) {
     const std::size_t taken =
         take_idat_data(input.file, input.length, input.cursor, input.staging + unread, input.staging_size - unread);
     input.fed += taken;
-    continue_input(stream, input.staging, unread + taken, input.follows());
+    continue_input(stream, input.staging, unread + taken, input.to_come());
 }
 
 // The window never lets the stream write more than the picture's data: a

@@ -43,7 +43,7 @@ Windowed inflate_windowed(const Bytes& stream, std::size_t window_size, std::siz
     // The first piece holds the zlib header at least.
     std::size_t fed = piece_max == 0 ? stream.size() : std::min(stream.size(), 2 + random() % piece_max);
     Bytes input(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(fed));
-    if (!start_inflate(inflater, input.data(), input.size(), window.data(), window.size(), fed < stream.size())) {
+    if (!start_inflate(inflater, input.data(), input.size(), window.data(), window.size(), stream.size() - fed)) {
         out.error = inflater.state.error;
         return out;
     }
@@ -61,7 +61,7 @@ Windowed inflate_windowed(const Bytes& stream, std::size_t window_size, std::siz
             fed += piece;
             std::fill(input.begin(), input.end(), std::uint8_t{0xEE});
             input.swap(next);
-            continue_input(inflater, input.data(), input.size(), fed < stream.size());
+            continue_input(inflater, input.data(), input.size(), stream.size() - fed);
             continue;
         }
         const std::size_t written = inflater.state.written;
