@@ -34,7 +34,7 @@ quobble::InflateResult inflate_in_pieces(const std::uint8_t* data, std::size_t s
     };
     std::size_t fed = std::min(size, 1 + next_piece());
     auto input = std::make_unique<std::uint8_t[]>(fed);
-    std::memcpy(input.get(), data, fed);
+    if (fed > 0) std::memcpy(input.get(), data, fed);  // an empty input may come as a null pointer
     quobble::InflateStream stream;
     if (!quobble::start_inflate(stream, input.get(), fed, output, kCapacity, size - fed)) {
         return {-1, stream.state.error};
@@ -48,7 +48,7 @@ quobble::InflateResult inflate_in_pieces(const std::uint8_t* data, std::size_t s
         const std::size_t unread = quobble::unread_input_length(stream);
         const std::size_t piece = std::min(size - fed, next_piece());
         auto next = std::make_unique<std::uint8_t[]>(unread + piece);
-        std::memcpy(next.get(), quobble::unread_input(stream), unread);
+        if (unread > 0) std::memcpy(next.get(), quobble::unread_input(stream), unread);
         std::memcpy(next.get() + unread, data + fed, piece);
         fed += piece;
         input = std::move(next);
