@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite, in stages, each timed (the table at the end):
-#   build          the warnings-as-errors build: program, runner, data check,
+#   build          the Release build, warnings as errors: program, runner, data check,
 #                  data folder, benchmarks and every test program
 #   tests          every suite of that build (ctest, all cores)
 #   sanitizers     the suites again under AddressSanitizer and
@@ -48,7 +48,7 @@ trap 'status=$?; if [ "$status" -ne 0 ]; then print_times; fi' EXIT
 dependencies() { scripts/deps.sh; }
 
 build() {
-  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOBBLE_WERROR=ON \
+  cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUOBBLE_WERROR=ON \
     -DQUOBBLE_ASSET_CACHE="$cache" >/dev/null
   cmake --build build-test
 }

@@ -58,7 +58,7 @@ for scenario in intro menu chase; do
   compare "$scenario" "$input" "$ticks" shot
 done
 for game in bangman gotroll choochoo; do
-  python3 scripts/web/random_session.py "$game" 7 9000 > "$out/session-$game.input"
+  python3 tools/headless/random_session.py "$game" --seed 7 --ticks 9000 > "$out/session-$game.input"
   compare "random-$game" "$out/session-$game.input" 9000 shot wav
 done
 

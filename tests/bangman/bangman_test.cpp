@@ -191,7 +191,7 @@ TEST(Bangman, AnIdleRemarkComesAtExactly700Ticks) {
     bool sound = false;
     for (const std::string& event : driver.events_between(remark, remark)) {
         for (const Remark& r : kRemarkTable) {
-            const int first = r.troll_line ? r.troll_sound : r.mummy_sound;
+            const int first = r.troll.key ? r.troll.sound : r.mummy.sound;
             sound = sound || event == "sound " + std::to_string(first);
         }
     }

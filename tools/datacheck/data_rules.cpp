@@ -41,21 +41,22 @@ constexpr std::array<TextRule, N> texts_in(const char* const (&keys)[N], std::in
 
 constexpr TextRule number_text(const NumberText& text, std::int32_t room) { return {text.key, room, text.digits}; }
 
+// Keys whose lines show a number, all with the same room.
+template <std::size_t N>
+constexpr std::array<TextRule, N> numbers_in(const NumberText (&texts)[N], std::int32_t room) {
+    std::array<TextRule, N> rules{};
+    for (std::size_t i = 0; i < N; ++i) rules[i] = number_text(texts[i], room);
+    return rules;
+}
+
 // The troll names' keys "troll1".."trollN", each said in a line with room for
 // 20 characters of it.
 template <std::size_t N>
 struct TrollNameKeys {
-    std::array<std::array<char, 8>, N> keys{};
+    std::array<TrollNameKey, N> keys{};
     constexpr TrollNameKeys() {
         static_assert(N < 100, "two digits at most");
-        for (std::size_t i = 0; i < N; ++i) {
-            const std::size_t n = i + 1;
-            std::array<char, 8>& key = keys[i];
-            std::copy_n("troll", 5, key.begin());
-            std::size_t at = 5;
-            if (n >= 10) key[at++] = static_cast<char>('0' + n / 10);
-            key[at] = static_cast<char>('0' + n % 10);
-        }
+        for (std::size_t i = 0; i < N; ++i) keys[i] = troll_name_key(static_cast<std::int32_t>(i + 1));
     }
 };
 inline constexpr std::int32_t kTrollNameRoom = 20;
@@ -63,7 +64,7 @@ inline constexpr std::int32_t kTrollNameRoom = 20;
 template <std::size_t N>
 constexpr std::array<TextRule, N> troll_name_texts(const TrollNameKeys<N>& names) {
     std::array<TextRule, N> rules{};
-    for (std::size_t i = 0; i < N; ++i) rules[i] = TextRule{names.keys[i].data(), kTrollNameRoom};
+    for (std::size_t i = 0; i < N; ++i) rules[i] = TextRule{names.keys[i].text, kTrollNameRoom};
     return rules;
 }
 
@@ -114,8 +115,8 @@ constexpr FramePlace kChasePlaces[] = {
 constexpr std::int32_t kChaseMessage = chase::kMessageWidth;
 constexpr std::int32_t kChaseScore = kTextColumns - chase::kScoreColumn;
 constexpr TrollNameKeys<chase::kChasePlaces> kChaseTrollNames{};
-constexpr auto kChaseTexts = join(texts_in(chase::kMessageKeys, kChaseMessage), texts_in(chase::kRemarks, kChaseMessage),
-                                  texts_in(chase::kScoreKeys, kChaseScore), troll_name_texts(kChaseTrollNames));
+constexpr auto kChaseTexts = join(texts_in(chase::kMessageKeys, kChaseMessage), numbers_in(chase::kScoreTexts, kChaseScore),
+                                  troll_name_texts(kChaseTrollNames));
 constexpr auto kChaseSounds = sounds_up_to<chase::kLastSound>();
 constexpr auto kChaseColours = colour_keys(chase::kColours);
 
@@ -183,8 +184,9 @@ constexpr std::int32_t kGotrollMessage = gotroll::kMessageBlank;
 // The score boards' faces hold 9 characters from columns 2 and 30.
 constexpr std::int32_t kGotrollScore = 9;
 constexpr TrollNameKeys<gotroll::kTrolls> kGotrollTrollNames{};
-constexpr auto kGotrollTexts = join(texts_in(gotroll::kMessageKeys, kGotrollMessage),
-                                    texts_in(gotroll::kScoreKeys, kGotrollScore), troll_name_texts(kGotrollTrollNames));
+constexpr auto kGotrollTexts =
+    join(texts_in(gotroll::kMessageKeys, kGotrollMessage), texts_in(gotroll::kScoreLabels, kGotrollScore),
+         numbers_in(gotroll::kScoreNumbers, kGotrollScore), troll_name_texts(kGotrollTrollNames));
 constexpr auto kGotrollSounds = sounds_up_to<gotroll::kSounds>();
 constexpr auto kGotrollColours = colour_keys(gotroll::kColours);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "games/common/line_keys.h"
 #include "games/common/setting_limits.h"
 
 namespace quobble::datacheck {
@@ -21,7 +22,7 @@ inline constexpr std::int32_t kTextColumns = 40;
 // button to answer", so only the play-again answer line may show them.
 inline constexpr std::int32_t kAnswerPictureFirst = 128;
 inline constexpr std::int32_t kAnswerPictureLast = 131;
-inline constexpr char kAnswerTextKey[] = "yes_no";
+inline constexpr const char* kAnswerTextKey = kYesNoKey;
 
 // A text key and how many characters its line shows. Placeholders count at
 // their longest: {troll} as the folder's longest troll name, {n} as

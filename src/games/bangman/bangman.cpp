@@ -107,7 +107,7 @@ void start(Bangman& game) {
     use_message_colors(game);
     game.play.puzzle.found = 0;
     game.play.puzzle.dynamite = 0;
-    say_key(game.speaker, "thinking", kSayThinking);
+    say_key(game.speaker, kThinking);
     wait_ticks(engine, 60);
 }
 
@@ -117,9 +117,11 @@ void choose_word(Bangman& game) {
     play.puzzles += 1;
     for (std::int32_t place = 1; place <= play.puzzle.letter_count; ++place) write_in_word(game, place, "_");
     use_message_colors(game);
-    say_key(game.speaker, "guess", kSayGuess);
+    say_key(game.speaker, kGuess);
     wait_ticks(game.engine, 60);
 }
+
+std::int32_t length_of(const char* text) { return static_cast<std::int32_t>(std::strlen(text)); }
 
 // The little troll chatters and Mummy answers (remarks 1 to 8), or Mummy
 // alone asks after the child (remark 9).
@@ -129,26 +131,26 @@ void idle_remark(Bangman& game) {
     const Remark& remark = kRemarkTable[random_upto(engine.rt, kRemarks - 1)];
     clear_message(speaker);
     hide_pointer(engine.rt);
-    if (remark.troll_line) {
-        const char* troll = get_text(engine, remark.troll_line);
-        say_still(speaker, troll, remark.troll_sound, kTrollTicksPerChar * static_cast<std::int32_t>(std::strlen(troll)));
+    if (remark.troll.key) {
+        const char* troll = get_text(engine, remark.troll.key);
+        say_still(speaker, troll, remark.troll.sound, remark.troll.ticks_per_char * length_of(troll));
     }
-    const char* mummy = get_text(engine, remark.mummy_line);
-    say(speaker, mummy, remark.mummy_sound, kRemarkTicksPerChar);
-    if (remark.last_word) {
-        wait_ticks(engine, kRemarkTicksPerChar * static_cast<std::int32_t>(std::strlen(mummy)));
-        const char* last = get_text(engine, remark.last_word);
-        say_still(speaker, last, remark.last_sound, kRemarkTicksPerChar * static_cast<std::int32_t>(std::strlen(last)));
+    const char* mummy = get_text(engine, remark.mummy.key);
+    say(speaker, mummy, remark.mummy.sound, remark.mummy.ticks_per_char);
+    if (remark.last_word.key) {
+        wait_ticks(engine, remark.mummy.ticks_per_char * length_of(mummy));
+        const char* last = get_text(engine, remark.last_word.key);
+        say_still(speaker, last, remark.last_word.sound, remark.last_word.ticks_per_char * length_of(last));
     }
     show_pointer(engine.rt);
     set_text_background(engine.rt, game.colors.word_bg);
     restart_idle_clock(engine.rt);
 }
 
-// "choose", then the wait for a letter tile (returned) or the right button (0).
+// kChoose, then the wait for a letter tile (returned) or the right button (0).
 std::int32_t ask_for_letter(Bangman& game) {
     show_pointer(game.engine.rt);
-    say_key(game.speaker, "choose", kSayChoose);
+    say_key(game.speaker, kChoose);
     wait_ticks(game.engine, 20);
     game.play.phase = Phase::letter;
     const std::int32_t tile = wait_for_click(game.engine, kIdleTicks, [&] { idle_remark(game); });
@@ -174,9 +176,9 @@ bool guess(Bangman& game, std::int32_t tile) {
 // A wrong letter: one more stick on the snow troll. True at the seventh.
 bool add_stick(Bangman& game) {
     Engine& engine = game.engine;
-    say_key(game.speaker, "no_not_here", kSayNoNotHere);
+    say_key(game.speaker, kNoNotHere);
     wait_ticks(engine, 40);
-    say_key(game.speaker, "dynamite", kSayDynamite);
+    say_key(game.speaker, kDynamite);
     wait_ticks(engine, 40);
     const Point& at = game.play.places.dynamite[game.play.puzzle.dynamite];
     draw_frame(engine.rt, at.x, at.y, kDynamiteFrame);
@@ -188,13 +190,13 @@ void blow_up(Bangman& game) {
     Runtime& rt = engine.rt;
     const BoardPlaces& places = game.play.places;
     wait_ticks(engine, 20);
-    say_key(game.speaker, "used_up", kSayUsedUp);
+    say_key(game.speaker, kUsedUp);
     wait_ticks(engine, 40);
-    say_key(game.speaker, "bangy", kSayBangy);
+    say_key(game.speaker, kBangy);
     wait_ticks(engine, 40);
-    say_key(game.speaker, "blow_him_up", kSayBlowHimUp);
+    say_key(game.speaker, kBlowHimUp);
     wait_ticks(engine, 40);
-    say_still(game.speaker, get_text(engine, "yes_mummy"), kTrollYesMummy, kYesMummyTicks);
+    say_key_still(game.speaker, kYesMummy);
     hide_pointer(rt);
     draw_frame(rt, places.face.x, places.face.y, kFaceFrame);
     wait_ticks(engine, 40);
@@ -211,13 +213,13 @@ void blow_up(Bangman& game) {
         copy_box(rt, kBlownUpScreen, area, kBoardScreen, Point{area.x1, area.y1});
     }
     wait_ticks(engine, 30);
-    say_key(game.speaker, "hee_hee", kSayHeeHee);
+    say_key(game.speaker, kHeeHee);
     wait_ticks(engine, 40);
     write_in_word(game, 1, game.play.puzzle.word);
 }
 
 void well_done(Bangman& game) {
-    say_key(game.speaker, "well_done", kSayWellDone);
+    say_key(game.speaker, kWellDone);
     wait_ticks(game.engine, 50);
 }
 
@@ -231,7 +233,7 @@ PuzzleEnd play_puzzle(Bangman& game) {
         const std::int32_t tile = ask_for_letter(game);
         if (tile == 0) return PuzzleEnd::Quit;
         if (guess(game, tile)) {
-            say_key(game.speaker, "yes_here", kSayYesHere);
+            say_key(game.speaker, kYesHere);
             wait_ticks(game.engine, 60);
             if (puzzle_won(game.play.puzzle)) {
                 well_done(game);
@@ -246,7 +248,7 @@ PuzzleEnd play_puzzle(Bangman& game) {
 
 bool play_again(Bangman& game) {
     game.play.phase = Phase::answer;  // from the question on: its answer is read at its end
-    const bool yes = ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, kTicksPerChar, 80, 40});
+    const bool yes = ask_play_again(game.speaker, PlayAgainQuestion{kPlayAgain, 80, 40});
     game.play.phase = Phase::busy;
     hide_pointer(game.engine.rt);
     return yes;

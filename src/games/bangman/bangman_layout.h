@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "games/common/game_look.h"
+#include "games/common/line_keys.h"
 
 namespace quobble::bangman {
 
@@ -106,31 +107,64 @@ enum Sound : std::int32_t {
 inline constexpr std::int32_t kSoundCount = 29;  // sounds 1..29 are all played
 inline constexpr std::int32_t kYesMummyTicks = 40;
 
+// ---- lines: each [text] key with its sound and pace ----------------------------------
+inline constexpr SpokenLine kThinking{"thinking", kSayThinking};
+inline constexpr SpokenLine kGuess{"guess", kSayGuess};
+inline constexpr SpokenLine kChoose{"choose", kSayChoose};
+inline constexpr SpokenLine kYesHere{"yes_here", kSayYesHere};
+inline constexpr SpokenLine kNoNotHere{"no_not_here", kSayNoNotHere};
+inline constexpr SpokenLine kDynamite{"dynamite", kSayDynamite};
+inline constexpr SpokenLine kUsedUp{"used_up", kSayUsedUp};
+inline constexpr SpokenLine kBangy{"bangy", kSayBangy};
+inline constexpr SpokenLine kBlowHimUp{"blow_him_up", kSayBlowHimUp};
+inline constexpr TimedLine kYesMummy{"yes_mummy", kTrollYesMummy, kYesMummyTicks};  // the troll's answer
+inline constexpr SpokenLine kHeeHee{"hee_hee", kSayHeeHee};
+inline constexpr SpokenLine kWellDone{"well_done", kSayWellDone};
+inline constexpr SpokenLine kPlayAgain{kPlayAgainKey, kSayPlayAgain};
+
 // The idle remarks: the troll says line a (mouth still), Mummy answers with
 // line b; remark 8 has the troll's last word c; remark 9 is Mummy's line alone.
+// The troll's lines last their pace times their length, with Mummy's mouth still.
+inline constexpr SpokenLine kTalk1a{"talk1a", 20, kTrollTicksPerChar};
+inline constexpr SpokenLine kTalk1b{"talk1b", 16, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk2a{"talk2a", 21, kTrollTicksPerChar};
+inline constexpr SpokenLine kTalk2b{"talk2b", 12, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk3a{"talk3a", 22, kTrollTicksPerChar};
+inline constexpr SpokenLine kTalk3b{"talk3b", 14, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk4a{"talk4a", 23, kTrollTicksPerChar};
+inline constexpr SpokenLine kTalk4b{"talk4b", 15, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk5a{"talk5a", 24, kTrollTicksPerChar};
+inline constexpr SpokenLine kTalk5b{"talk5b", 16, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk6a{"talk6a", 25, kTrollTicksPerChar};
+inline constexpr SpokenLine kTalk6b{"talk6b", 16, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk7a{"talk7a", 26, kTrollTicksPerChar};
+inline constexpr SpokenLine kTalk7b{"talk7b", 17, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk8a{"talk8a", 29, kTrollTicksPerChar};
+inline constexpr SpokenLine kTalk8b{"talk8b", 16, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk8c{"talk8c", kTrollLastWord, kRemarkTicksPerChar};
+inline constexpr SpokenLine kTalk9{"talk9", 13, kRemarkTicksPerChar};
+inline constexpr SpokenLine kNoLine{nullptr, 0, 0};
+
 struct Remark {
-    const char* troll_line;  // null: none
-    std::int32_t troll_sound;
-    const char* mummy_line;
-    std::int32_t mummy_sound;
-    const char* last_word;  // null: none
-    std::int32_t last_sound;
+    SpokenLine troll;      // kNoLine: none
+    SpokenLine mummy;
+    SpokenLine last_word;  // kNoLine: none
 };
 inline constexpr std::int32_t kRemarks = 9;
 inline constexpr Remark kRemarkTable[kRemarks] = {
-    {"talk1a", 20, "talk1b", 16, nullptr, 0}, {"talk2a", 21, "talk2b", 12, nullptr, 0},
-    {"talk3a", 22, "talk3b", 14, nullptr, 0}, {"talk4a", 23, "talk4b", 15, nullptr, 0},
-    {"talk5a", 24, "talk5b", 16, nullptr, 0}, {"talk6a", 25, "talk6b", 16, nullptr, 0},
-    {"talk7a", 26, "talk7b", 17, nullptr, 0}, {"talk8a", 29, "talk8b", 16, "talk8c", 28},
-    {nullptr, 0, "talk9", 13, nullptr, 0},
+    {kTalk1a, kTalk1b, kNoLine}, {kTalk2a, kTalk2b, kNoLine}, {kTalk3a, kTalk3b, kNoLine},
+    {kTalk4a, kTalk4b, kNoLine}, {kTalk5a, kTalk5b, kNoLine}, {kTalk6a, kTalk6b, kNoLine},
+    {kTalk7a, kTalk7b, kNoLine}, {kTalk8a, kTalk8b, kTalk8c}, {kNoLine, kTalk9, kNoLine},
 };
 
 // Every [text] key the game shows.
 inline constexpr const char* kTextKeys[] = {
-    "thinking", "guess",   "choose",  "yes_here", "no_not_here", "dynamite", "used_up", "bangy",
-    "blow_him_up", "yes_mummy", "hee_hee", "well_done", "play_again", "yes_no",
-    "talk1a", "talk1b", "talk2a", "talk2b", "talk3a", "talk3b", "talk4a", "talk4b", "talk5a", "talk5b",
-    "talk6a", "talk6b", "talk7a", "talk7b", "talk8a", "talk8b", "talk8c", "talk9",
+    kThinking.key, kGuess.key, kChoose.key, kYesHere.key, kNoNotHere.key, kDynamite.key, kUsedUp.key,
+    kBangy.key, kBlowHimUp.key, kYesMummy.key, kHeeHee.key, kWellDone.key, kPlayAgain.key, kYesNoKey,
+    kTalk1a.key, kTalk1b.key, kTalk2a.key, kTalk2b.key, kTalk3a.key, kTalk3b.key, kTalk4a.key, kTalk4b.key,
+    kTalk5a.key, kTalk5b.key, kTalk6a.key, kTalk6b.key, kTalk7a.key, kTalk7b.key, kTalk8a.key, kTalk8b.key,
+    kTalk8c.key, kTalk9.key,
 };
+static_assert(all_distinct(kTextKeys));
 
 }  // namespace quobble::bangman

@@ -44,11 +44,11 @@ void draw_score_panel(Chase& chase) {
     set_cursor(rt, kScoreColumn, kMummyScoreRow);
     set_text_background(rt, chase.colors.score_bg);
     set_text_color(rt, chase.colors.score_text);
-    print_line(rt, format_text(engine, "score_mummy", nullptr, play.mummy_score));
+    print_line(rt, format_text(engine, kScoreMummy.key, nullptr, play.mummy_score));
     set_cursor(rt, kScoreColumn, kChildScoreRow);
-    print_line(rt, format_text(engine, "score_sweetie", nullptr, play.child_score));
+    print_line(rt, format_text(engine, kScoreSweetie.key, nullptr, play.child_score));
     set_cursor(rt, kScoreColumn, kGuessesRow);
-    print_line(rt, format_text(engine, "score_guesses", nullptr, play.guesses));
+    print_line(rt, format_text(engine, kScoreGuesses.key, nullptr, play.guesses));
     set_text_color(rt, chase.colors.message_text);
 }
 
@@ -66,15 +66,15 @@ void open(Chase& chase) {
 }
 
 void introduce(Chase& chase) {
-    say_key(chase.speaker, "find_troll", kSayFindTroll, 4);
+    say_key(chase.speaker, kFindTroll);
     wait_ticks(chase.engine, 40);
-    say_key(chase.speaker, "three_guesses", kSayThreeGuesses, 4);
+    say_key(chase.speaker, kThreeGuesses);
     wait_ticks(chase.engine, 40);
 }
 
 void find_another(Chase& chase) {
     draw_score_panel(chase);
-    say_key(chase.speaker, "find_another", kSayFindAnother, 4);
+    say_key(chase.speaker, kFindAnother);
     wait_ticks(chase.engine, 20);
 }
 
@@ -96,8 +96,8 @@ void ask(Chase& chase) {
     const ChasePlay& play = chase.play;
     const char* name = play.board.names[play.target];
     clear_message(chase.speaker);
-    show_message(chase.speaker, format_text(engine, "can_you_find", name, 0));
-    say_line(chase.speaker, kSayCanYouFind, 45);  // always 45 ticks, whatever its length
+    show_message(chase.speaker, format_text(engine, kCanYouFind.key, name, 0));
+    say_line(chase.speaker, kCanYouFind.sound, kCanYouFind.ticks);
     wait_ticks(engine, 45);
     const auto name_length = static_cast<std::int32_t>(std::strlen(name));
     say_line(chase.speaker, kSayTrollName + play.board.troll_at[play.target], 4 * name_length);
@@ -112,7 +112,7 @@ void idle_remark(Chase& chase) {
     set_cursor(engine.rt, 1, kMessageRow);
     print_line(engine.rt, blanks(kMessageWidth));
     restart_idle_clock(engine.rt);
-    say_key_over(chase.speaker, kRemarks[r], kSayFirstRemark + r, 4);
+    say_key_over(chase.speaker, kRemarks[r]);
     wait_ticks(engine, 20);
 }
 
@@ -137,7 +137,7 @@ bool guess(Chase& chase, std::int32_t place) {
 }
 
 void found(Chase& chase) {
-    say_key_over(chase.speaker, "well_done", kSayWellDone, 4);
+    say_key_over(chase.speaker, kWellDone);
     chase.play.child_score += 1;
     wait_ticks(chase.engine, 30);
     draw_score_panel(chase);
@@ -145,7 +145,7 @@ void found(Chase& chase) {
 
 void missed(Chase& chase) {
     Runtime& rt = chase.engine.rt;
-    say_key_over(chase.speaker, "not_my_baby", kSayNotMyBaby, 4);
+    say_key_over(chase.speaker, kNotMyBaby);
     wait_ticks(chase.engine, 40);
     set_cursor(rt, 0, kMessageRow);
     print_centered(rt, blanks(kMessageWidth));
@@ -157,9 +157,9 @@ void used_up(Chase& chase) {
     Engine& engine = chase.engine;
     draw_score_panel(chase);
     clear_message(chase.speaker);
-    say_key(chase.speaker, "used_up", kSayUsedUp);
+    say_key(chase.speaker, kUsedUp);
     wait_ticks(engine, 40);
-    say_key(chase.speaker, "here_is", kSayHereIs, 5);
+    say_key(chase.speaker, kHereIs);
     wait_ticks(engine, 40);
     draw_troll(chase, chase.play.target);
     chase.play.mummy_score += 1;
@@ -175,9 +175,9 @@ void announce_winner(Chase& chase) {
     draw_score_panel(chase);
     const bool mummy = chase.play.mummy_score >= chase.play.win_score;
     if (mummy) {
-        say_key(chase.speaker, "mummy_wins", kSayMummyWins, 4);
+        say_key(chase.speaker, kMummyWins);
     } else {
-        say_key(chase.speaker, "you_win", kSayYouWin, 5);
+        say_key(chase.speaker, kYouWin);
     }
 }
 
@@ -185,7 +185,7 @@ bool play_again(Chase& chase) {
     Speaker& speaker = chase.speaker;
     wait_ticks(chase.engine, 20);
     speaker.line.blank_width = kMessageWidth + 2;  // the question clears the line a little wider
-    const bool yes = ask_play_again(speaker, PlayAgainQuestion{kSayPlayAgain, 5, 80, 40});
+    const bool yes = ask_play_again(speaker, PlayAgainQuestion{kPlayAgain, 80, 40});
     speaker.line.blank_width = kMessageWidth;
     hide_pointer(chase.engine.rt);
     return yes;

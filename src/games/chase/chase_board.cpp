@@ -1,10 +1,10 @@
 #include "games/chase/chase_board.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/game_text.h"
 #include "engine/engine.h"
+#include "games/common/line_keys.h"
 
 namespace quobble::chase {
 
@@ -39,9 +39,8 @@ void deal_board(ChaseBoard& board, Engine& engine) {
         board.troll_at[place] = troll;
     }
     for (std::int32_t place = 1; place <= kChasePlaces; ++place) {
-        char key[24];
-        std::snprintf(key, sizeof key, "troll%d", static_cast<int>(board.troll_at[place]));
-        std::strncpy(board.names[place], get_text(engine, key), kTrollNameSize - 1);
+        const TrollNameKey key = troll_name_key(board.troll_at[place]);
+        std::strncpy(board.names[place], get_text(engine, key.text), kTrollNameSize - 1);
         board.names[place][kTrollNameSize - 1] = '\0';
     }
 }

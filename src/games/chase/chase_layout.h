@@ -6,6 +6,7 @@
 
 #include "games/chase/chase_board.h"
 #include "games/common/game_look.h"
+#include "games/common/line_keys.h"
 #include "games/common/setting_limits.h"
 
 namespace quobble::chase {
@@ -81,16 +82,38 @@ enum Sound : std::int32_t {
 };
 inline constexpr std::int32_t kLastSound = 27;  // sounds 1..27 are all played
 
-// Mummy's remarks while she waits, said with sounds 25, 26 and 27.
-inline constexpr const char* kRemarks[] = {"rock", "rockin", "getting_good"};
+// Mummy's lines: each [text] key with its sound and pace.
+inline constexpr SpokenLine kFindTroll{"find_troll", kSayFindTroll, 4};
+inline constexpr SpokenLine kThreeGuesses{"three_guesses", kSayThreeGuesses, 4};
+inline constexpr TimedLine kCanYouFind{"can_you_find", kSayCanYouFind, 45};  // whatever the troll's name
+inline constexpr SpokenLine kNotMyBaby{"not_my_baby", kSayNotMyBaby, 4};
+inline constexpr SpokenLine kWellDone{"well_done", kSayWellDone, 4};
+inline constexpr SpokenLine kFindAnother{"find_another", kSayFindAnother, 4};
+inline constexpr SpokenLine kHereIs{"here_is", kSayHereIs, 5};
+inline constexpr SpokenLine kPlayAgain{kPlayAgainKey, kSayPlayAgain, 5};
+inline constexpr SpokenLine kUsedUp{"used_up", kSayUsedUp};
+inline constexpr SpokenLine kMummyWins{"mummy_wins", kSayMummyWins, 4};
+inline constexpr SpokenLine kYouWin{"you_win", kSayYouWin, 5};
 
-// The [text] keys of Mummy's other lines, shown on the message line, and of
-// the score panel's lines, printed from kScoreColumn.
+// Mummy's remarks while she waits, said with sounds 25, 26 and 27.
+inline constexpr SpokenLine kRock{"rock", kSayFirstRemark, 4};
+inline constexpr SpokenLine kRockin{"rockin", kSayFirstRemark + 1, 4};
+inline constexpr SpokenLine kGettingGood{"getting_good", kSayFirstRemark + 2, 4};
+inline constexpr SpokenLine kRemarks[] = {kRock, kRockin, kGettingGood};
+
+// The score panel's lines, printed from kScoreColumn.
+inline constexpr NumberText kScoreMummy{"score_mummy", 2};
+inline constexpr NumberText kScoreSweetie{"score_sweetie", 2};
+inline constexpr NumberText kScoreGuesses{"score_guesses", 2};
+
+// The [text] keys of the lines shown on the message line and of the score panel.
 inline constexpr const char* kMessageKeys[] = {
-    "find_troll", "three_guesses", "can_you_find", "not_my_baby", "well_done", "find_another", "here_is",
-    "play_again", "used_up",       "mummy_wins",   "you_win",     "yes_no",
+    kFindTroll.key, kThreeGuesses.key, kCanYouFind.key, kNotMyBaby.key, kWellDone.key, kFindAnother.key,
+    kHereIs.key, kPlayAgain.key, kUsedUp.key, kMummyWins.key, kYouWin.key, kYesNoKey, kRock.key, kRockin.key,
+    kGettingGood.key,
 };
-inline constexpr const char* kScoreKeys[] = {"score_mummy", "score_sweetie", "score_guesses"};
+inline constexpr NumberText kScoreTexts[] = {kScoreMummy, kScoreSweetie, kScoreGuesses};
+static_assert(all_distinct(kMessageKeys));
 
 inline constexpr std::int32_t kIdleTicks = 500;
 inline constexpr std::int32_t kGuessesPerTurn = 3;

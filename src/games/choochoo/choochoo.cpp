@@ -107,15 +107,15 @@ void open(Choochoo& game) {
 void introduce(Choochoo& game) {
     Engine& engine = game.engine;
     draw_score_panel(game);
-    say_key(game.speaker, "lost_shoes", kSayLostShoes);
+    say_key(game.speaker, kLostShoes);
     wait_ticks(engine, 40);
-    say_key(game.speaker, "find_them", kSayFindThem);
+    say_key(game.speaker, kFindThem);
     wait_ticks(engine, 40);
-    say_key(game.speaker, "shoot_men", kSayShootMen);
+    say_key(game.speaker, kShootMen);
     wait_ticks(engine, 40);
-    say_key(game.speaker, "here_we_go", kSayHereWeGo);
+    say_key(game.speaker, kHereWeGo);
     wait_ticks(engine, 40);
-    set_yield_interval(engine, game.play.speed);  // "here_we_go" stays on the line
+    set_yield_interval(engine, game.play.speed);  // kHereWeGo stays on the line
 }
 
 // ---- what happens at the windows ------------------------------------------------------------
@@ -126,10 +126,10 @@ void announce_shoes(Choochoo& game) {
     Engine& engine = game.engine;
     const MouthSprite& mouth = game.speaker.mouth;
     game.play.ride.event.steps = 0;
-    show_text(game, get_text(engine, "shoes"));
-    play_sound(engine, kSayShoes);
+    show_text(game, get_text(engine, kShoes.key));
+    play_sound(engine, kShoes.sound);
     show_sprite(engine.rt, mouth.sprite, mouth.x, mouth.y, kShoesMouth);
-    wait_ticks(engine, 40);
+    wait_ticks(engine, kShoes.ticks);
     hide_all_sprites(engine.rt);
     shoes_announced(game.play.ride);
 }
@@ -154,7 +154,7 @@ void man_shot(Choochoo& game) {
 // Granny clicked: Mummy says so, and Granny comes back at her next step (the
 // talking mouth borrowed her sprite).
 void dont_shoot(Choochoo& game) {
-    say_key(game.speaker, "dont_shoot", kSayDontShoot, 5);
+    say_key(game.speaker, kDontShoot);
     wait_ticks(game.engine, 40);
     clear_message(game.speaker);
 }
@@ -223,20 +223,20 @@ void sum_up(Choochoo& game) {
     Engine& engine = game.engine;
     hide_sprite(engine.rt, kSightSprite);
     set_yield_interval(engine, 1);
-    say_key(game.speaker, "dead", kSayDead, 4);
+    say_key(game.speaker, kDead);
     wait_ticks(engine, 60);
-    say_key(game.speaker, "count_shoes", kSayCountShoes);
+    say_key(game.speaker, kCountShoes);
     wait_ticks(engine, 60);
     show_text(game, format_text(engine, kShoesShot.key, nullptr, game.play.ride.shoes));
     wait_ticks(engine, 80);
     show_text(game, format_text(engine, kScored.key, nullptr, game.play.ride.score));
     wait_ticks(engine, 80);
-    say_key(game.speaker, "not_bad", kSayNotBad);
+    say_key(game.speaker, kNotBad);
     wait_ticks(engine, 50);
 }
 
 bool play_again(Choochoo& game) {
-    return ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, kTicksPerChar, 50, 40});
+    return ask_play_again(game.speaker, PlayAgainQuestion{kPlayAgain, 50, 40});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "games/common/game_look.h"
+#include "games/common/line_keys.h"
 #include "games/common/setting_limits.h"
 
 namespace quobble::choochoo {
@@ -59,11 +60,23 @@ inline constexpr std::int32_t kHitsColumn = 10;
 inline constexpr std::int32_t kShoesColumn = 25;
 
 // ---- text keys ----------------------------------------------------------------------------
-// Mummy's lines on the message line.
+// Mummy's lines on the message line: each [text] key with its sound and pace.
+inline constexpr SpokenLine kLostShoes{"lost_shoes", kSayLostShoes};
+inline constexpr SpokenLine kFindThem{"find_them", kSayFindThem};
+inline constexpr SpokenLine kShootMen{"shoot_men", kSayShootMen};
+inline constexpr SpokenLine kHereWeGo{"here_we_go", kSayHereWeGo};
+inline constexpr TimedLine kShoes{"shoes", kSayShoes, 40};  // called with the mouth held open
+inline constexpr SpokenLine kDontShoot{"dont_shoot", kSayDontShoot, 5};
+inline constexpr SpokenLine kDead{"dead", kSayDead, 4};
+inline constexpr SpokenLine kCountShoes{"count_shoes", kSayCountShoes};
+inline constexpr SpokenLine kNotBad{"not_bad", kSayNotBad};
+inline constexpr SpokenLine kPlayAgain{kPlayAgainKey, kSayPlayAgain};
 inline constexpr const char* kMessageKeys[] = {
-    "lost_shoes", "find_them", "shoot_men", "here_we_go", "shoes",   "dont_shoot",
-    "dead",       "count_shoes", "not_bad", "play_again", "yes_no",
+    kLostShoes.key, kFindThem.key, kShootMen.key, kHereWeGo.key, kShoes.key, kDontShoot.key, kDead.key,
+    kCountShoes.key, kNotBad.key, kPlayAgain.key, kYesNoKey,
 };
+static_assert(all_distinct(kMessageKeys));
+
 // The summary's lines with a number, and the panel's: the score centred on
 // kScoreRow, hits from kHitsColumn and shoes from kShoesColumn on kCountsRow.
 inline constexpr NumberText kShoesShot{"shot_n", 3};

@@ -31,10 +31,10 @@ void fade_out_of_game(Engine& engine, std::int32_t wait) {
 
 bool ask_play_again(Speaker& speaker, const PlayAgainQuestion& question) {
     Engine& engine = speaker.engine;
-    say(speaker, get_text(engine, "play_again"), question.sound, question.ticks_per_char);
+    say_key(speaker, question.line);
     wait_ticks(engine, question.pause_after_question);
     clear_message(speaker);
-    show_message(speaker, get_text(engine, "yes_no"));
+    show_message(speaker, get_text(engine, kYesNoKey));
     if (question.pause_after_yes_no > 0) wait_ticks(engine, question.pause_after_yes_no);
     return wait_for_yes_no(engine);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/click_wait.h"
 #include "engine/engine.h"
+#include "games/common/line_keys.h"
 #include "games/common/speaker.h"
 
 namespace quobble {
@@ -24,11 +25,11 @@ void open_game(Engine& engine, const char* folder, std::int32_t picture_slot, co
 // ticks and the current Screen cleared.
 void fade_out_of_game(Engine& engine, std::int32_t wait);
 
-// The play-again question: "play_again" said with its sound, a pause, then
-// "yes_no" shown without voice and another pause before the answer is read.
+// The play-again question: the game's line of kPlayAgainKey said with its
+// sound and pace, a pause, then kYesNoKey shown without voice and another
+// pause before the answer is read.
 struct PlayAgainQuestion {
-    std::int32_t sound;
-    std::int32_t ticks_per_char;
+    SpokenLine line;  // its key is kPlayAgainKey
     std::int32_t pause_after_question;
     std::int32_t pause_after_yes_no;  // 0: the answer is read at once
 };

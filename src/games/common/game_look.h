@@ -25,13 +25,6 @@ struct ColourSetting {
     std::uint32_t fallback;
 };
 
-// A [text] key whose line shows a number ({n} or {score}), and the most
-// digits that number can take in play.
-struct NumberText {
-    const char* key;
-    std::int32_t digits;
-};
-
 Point read_point(const Engine& engine, const SettingPoint& setting);
 std::uint32_t read_colour(const Engine& engine, const ColourSetting& setting);
 

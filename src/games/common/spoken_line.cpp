@@ -10,8 +10,8 @@ void say(Speaker& speaker, const char* text, std::int32_t sound, std::int32_t ti
     say_over(speaker, text, sound, ticks_per_char);
 }
 
-void say_key(Speaker& speaker, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
-    say(speaker, get_text(speaker.engine, key), sound, ticks_per_char);
+void say_key(Speaker& speaker, const SpokenLine& line) {
+    say(speaker, get_text(speaker.engine, line.key), line.sound, line.ticks_per_char);
 }
 
 void say_over(Speaker& speaker, const char* text, std::int32_t sound, std::int32_t ticks_per_char) {
@@ -19,8 +19,8 @@ void say_over(Speaker& speaker, const char* text, std::int32_t sound, std::int32
     say_line(speaker, sound, ticks_per_char * length);
 }
 
-void say_key_over(Speaker& speaker, const char* key, std::int32_t sound, std::int32_t ticks_per_char) {
-    say_over(speaker, get_text(speaker.engine, key), sound, ticks_per_char);
+void say_key_over(Speaker& speaker, const SpokenLine& line) {
+    say_over(speaker, get_text(speaker.engine, line.key), line.sound, line.ticks_per_char);
 }
 
 void say_still(Speaker& speaker, const char* text, std::int32_t sound, std::int32_t ticks) {
@@ -28,6 +28,10 @@ void say_still(Speaker& speaker, const char* text, std::int32_t sound, std::int3
     show_message(speaker, text);
     play_sound(speaker.engine, sound);
     wait_ticks(speaker.engine, ticks);
+}
+
+void say_key_still(Speaker& speaker, const TimedLine& line) {
+    say_still(speaker, get_text(speaker.engine, line.key), line.sound, line.ticks);
 }
 
 }  // namespace quobble

@@ -82,9 +82,9 @@ void draw_score(Gotroll& game, std::int32_t column, const char* label, const Han
     set_cursor(rt, column, kScoreRows[0]);
     print_line(rt, get_text(engine, label));
     set_cursor(rt, column, kScoreRows[1]);
-    print_line(rt, format_text(engine, "cards", nullptr, hand.cards));
+    print_line(rt, format_text(engine, kCardsText.key, nullptr, hand.cards));
     set_cursor(rt, column, kScoreRows[2]);
-    print_line(rt, format_text(engine, "books", nullptr, hand.books));
+    print_line(rt, format_text(engine, kBooksText.key, nullptr, hand.books));
 }
 
 void draw_table(Gotroll& game) {
@@ -94,8 +94,8 @@ void draw_table(Gotroll& game) {
     erase_box(game, kDrawnCard, kCardBoxSize, kCardBoxSize);
     set_text_background(rt, game.colors.score_bg);
     set_text_color(rt, game.colors.score_text);
-    draw_score(game, kMummyScoreColumn, "mummy_label", game.cards.mummy);
-    draw_score(game, kChildScoreColumn, "sweetie_label", game.cards.child);
+    draw_score(game, kMummyScoreColumn, kMummyLabel, game.cards.mummy);
+    draw_score(game, kChildScoreColumn, kSweetieLabel, game.cards.child);
     set_text_color(rt, game.colors.message_text);
 }
 
@@ -124,16 +124,12 @@ Next refresh_then(Gotroll& game, Next then) {
     return diverted == Next::go_on ? then : diverted;
 }
 
-struct Line {
-    const char* key;
-    std::int32_t sound;
-};
-
 // After a draw: the drawer who got the troll they asked for hears so and goes
 // again; otherwise the turn passes. A refresh comes first either way.
-Next after_draw(Gotroll& game, const Hand& hand, std::int32_t troll, Line got, Next again, Next otherwise) {
+Next after_draw(Gotroll& game, const Hand& hand, std::int32_t troll, const SpokenLine& got, Next again,
+                Next otherwise) {
     if (!got_wanted(game.cards, hand, troll)) return refresh_then(game, otherwise);
-    say_key(game.speaker, got.key, got.sound);
+    say_key(game.speaker, got);
     wait_ticks(game.engine, 50);
     return refresh_then(game, again);
 }
@@ -158,7 +154,7 @@ Next new_game(Gotroll& game, bool again) {
         for (std::int32_t slot = kDealtCards + 1; slot <= kHandSlots; ++slot) erase_slot(game, slot);
     }
     refresh_table(game);
-    say_key(game.speaker, "mummy_first", kSayMummyFirst);
+    say_key(game.speaker, kMummyFirst);
     wait_ticks(engine, 60);
     return Next::mummy_turn;
 }
@@ -166,7 +162,7 @@ Next new_game(Gotroll& game, bool again) {
 // ---- Mummy's turn ----------------------------------------------------------------------
 
 void mummy_book(Gotroll& game, std::int32_t slot) {
-    say_key(game.speaker, "book_mummy", kSayBookMummy);
+    say_key(game.speaker, kBookMummy);
     wait_ticks(game.engine, 40);
     make_book(game.cards, game.cards.mummy, slot);
 }
@@ -179,8 +175,8 @@ void ask_for(Gotroll& game, std::int32_t troll) {
     hide_pointer(engine.rt);
     draw_frame(engine.rt, kAskedCard.x, kAskedCard.y, troll);
     clear_message(game.speaker);
-    show_message(game.speaker, format_text(engine, "give_me", name, 0));
-    say_line(game.speaker, kSayGiveMe, 40);
+    show_message(game.speaker, format_text(engine, kGiveMe.key, name, 0));
+    say_line(game.speaker, kGiveMe.sound, kGiveMe.ticks);
     wait_ticks(engine, 60);
     say_line(game.speaker, kSayTrollName + troll, 5 * static_cast<std::int32_t>(std::strlen(name)));
     wait_ticks(engine, 40);
@@ -219,18 +215,18 @@ Next mummy_draws(Gotroll& game) {
     const DrawResult draw = draw_card(cards, cards.mummy);
     if (draw.troll == 0) return Next::end_of_game;
     if (is_full(cards.mummy, draw.slot)) mummy_book(game, draw.slot);
-    return after_draw(game, cards.mummy, draw.troll, {"got_wanted", kSayGotWanted}, Next::mummy_asks_again,
+    return after_draw(game, cards.mummy, draw.troll, kGotWanted, Next::mummy_asks_again,
                       Next::child_turn);
 }
 
 Next mummy_goes_trolling(Gotroll& game) {
-    say_still(game.speaker, get_text(game.engine, "mummy_go_troll"), kGoTrolling, 110);
-    say_key(game.speaker, "wants_troll", kSayWantsTroll, 4);
+    say_key_still(game.speaker, kMummyGoTroll);
+    say_key(game.speaker, kWantsTroll);
     return mummy_draws(game);
 }
 
 Next mummy_needs_card(Gotroll& game) {
-    say_key(game.speaker, "need_card", kSayNeedCard);
+    say_key(game.speaker, kNeedCard);
     wait_ticks(game.engine, 20);
     game.cards.wanted_slot = 0;
     return Next::mummy_goes_trolling;
@@ -253,7 +249,7 @@ void set_child_zones(Gotroll& game) {
 // The book is announced while the table still shows the four cards with their
 // mark, then made, and its place cleared.
 void child_book(Gotroll& game, std::int32_t slot) {
-    say_key(game.speaker, "book_you", kSayBookYou);
+    say_key(game.speaker, kBookYou);
     wait_ticks(game.engine, 40);
     make_book(game.cards, game.cards.child, slot);
     erase_slot(game, slot);
@@ -268,13 +264,7 @@ Next book_then_refresh(Gotroll& game, std::int32_t slot) {
 }
 
 void idle_remark(Gotroll& game, std::int32_t r) {
-    struct Remark {
-        const char* key;
-        std::int32_t sound;
-        std::int32_t ticks_per_char;
-    };
-    static constexpr Remark kRemarks[] = {{"so_good", kSaySoGood, 4}, {"clever", kSayClever, kTicksPerChar}, {"tired", kSayTired, 4}};
-    say_key(game.speaker, kRemarks[r].key, kRemarks[r].sound, kRemarks[r].ticks_per_char);
+    say_key(game.speaker, kRemarks[r]);
 }
 
 // The table reads the zone before the tick whose buttons count (see ClickWait).
@@ -298,18 +288,17 @@ std::int32_t wait_for_card(Gotroll& game) {
 }
 
 Next child_asks_for(Gotroll& game, std::int32_t slot) {
-    static constexpr const char* kGivenKeys[] = {"", "one_card", "two_cards", "three_cards"};
     Engine& engine = game.engine;
     GotrollCards& cards = game.cards;
     if (slot_of(cards.mummy, cards.child.slots[slot].troll) == 0) {
         child_asks(cards, slot);  // in vain: the slot is now the wanted one
-        say_key(game.speaker, "grab", kSayGrab);
+        say_key(game.speaker, kGrab);
         show_pointer(engine.rt);
         return Next::wait_for_pile;
     }
     hide_pointer(engine.rt);
     const AskResult given = child_asks(cards, slot);
-    say_key(game.speaker, kGivenKeys[given.given], kSayOneCard + given.given - 1, 4);
+    say_key(game.speaker, kCardsGiven[given.given - 1]);  // Mummy holds the troll: one card at least
     wait_ticks(engine, 60);
     show_pointer(engine.rt);
     const Next after = is_full(cards.child, slot) ? book_then_refresh(game, slot) : refresh_table(game);
@@ -321,7 +310,7 @@ Next child_turn(Gotroll& game) {
     GotrollCards& cards = game.cards;
     set_child_zones(game);
     if (cards.child.cards == 0) return pile_has_cards(cards) ? Next::child_must_grab : Next::end_of_game;
-    say_key(game.speaker, "your_turn", kSayYourTurn, 4);
+    say_key(game.speaker, kYourTurn);
     wait_ticks(engine, 40);
     cards.ask_pointer += 1;
     show_pointer(engine.rt);
@@ -337,7 +326,7 @@ Next child_turn(Gotroll& game) {
 Next child_must_grab(Gotroll& game) {
     set_child_zones(game);
     show_pointer(game.engine.rt);
-    say_key(game.speaker, "grab", kSayGrab);
+    say_key(game.speaker, kGrab);
     wait_ticks(game.engine, 20);
     game.cards.wanted_slot = 0;
     return Next::wait_for_pile;
@@ -354,7 +343,7 @@ Next child_draws(Gotroll& game) {
     wait_ticks(engine, 50);
     const Next after = is_full(cards.child, draw.slot) ? book_then_refresh(game, draw.slot) : refresh_table(game);
     if (after != Next::go_on) return after;
-    return after_draw(game, cards.child, draw.troll, {"you_got_wanted", kSayYouGotWanted}, Next::child_turn,
+    return after_draw(game, cards.child, draw.troll, kYouGotWanted, Next::child_turn,
                       Next::mummy_turn);
 }
 
@@ -369,10 +358,10 @@ Next wait_for_pile(Gotroll& game) {
 
 Next announce(Gotroll& game, bool mummy) {
     if (mummy) {
-        say_key(game.speaker, "mummy_wins", kSayMummyWins);
+        say_key(game.speaker, kMummyWins);
         wait_ticks(game.engine, 60);
     } else {
-        say_key(game.speaker, "you_win", kSayYouWin);
+        say_key(game.speaker, kYouWin);
         wait_ticks(game.engine, 80);
     }
     return Next::play_again;
@@ -407,7 +396,7 @@ std::uint32_t run_gotroll(Engine& engine) {
     for (;;) {
         next = step(game, next);
         if (next == Next::play_again) {
-            const bool again = ask_play_again(game.speaker, PlayAgainQuestion{kSayPlayAgain, kTicksPerChar, 50, 0});
+            const bool again = ask_play_again(game.speaker, PlayAgainQuestion{kPlayAgain, 50, 0});
             next = again ? new_game(game, true) : Next::leave;
         }
         if (next == Next::leave) {

@@ -1,9 +1,9 @@
 #include "games/gotroll/gotroll_cards.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "files/config.h"
+#include "games/common/line_keys.h"
 #include "runtime/random.h"
 
 namespace quobble::gotroll {
@@ -43,9 +43,7 @@ void deal_from(GotrollCards& cards, Hand& hand, std::int32_t first) {
 
 void name_trolls(GotrollCards& cards, const ConfigTable& text) {
     for (std::int32_t troll = 1; troll <= kTrolls; ++troll) {
-        char key[24];
-        std::snprintf(key, sizeof key, "troll%d", static_cast<int>(troll));
-        std::strncpy(cards.names[troll], get_text(text, key), kCardNameSize - 1);
+        std::strncpy(cards.names[troll], get_text(text, troll_name_key(troll).text), kCardNameSize - 1);
         cards.names[troll][kCardNameSize - 1] = '\0';
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "games/common/game_look.h"
+#include "games/common/line_keys.h"
 #include "games/gotroll/gotroll_cards.h"
 
 namespace quobble::gotroll {
@@ -85,13 +86,48 @@ inline constexpr ColourSetting kScoreBg = {"score_bg", 0x00EEEE};
 inline constexpr ColourSetting kTableColour = {"table", 0x006600};
 inline constexpr ColourSetting kColours[] = {kMessageText, kMessageBg, kScoreText, kScoreBg, kTableColour};
 
-// The [text] keys of Mummy's lines, shown on the message line.
+// Mummy's lines on the message line: each [text] key with its sound and pace.
+inline constexpr SpokenLine kMummyFirst{"mummy_first", kSayMummyFirst};
+inline constexpr TimedLine kGiveMe{"give_me", kSayGiveMe, 40};  // however long the troll's name
+inline constexpr SpokenLine kBookMummy{"book_mummy", kSayBookMummy};
+inline constexpr SpokenLine kBookYou{"book_you", kSayBookYou};
+inline constexpr SpokenLine kMummyWins{"mummy_wins", kSayMummyWins};
+inline constexpr SpokenLine kYouWin{"you_win", kSayYouWin};
+inline constexpr TimedLine kMummyGoTroll{"mummy_go_troll", kGoTrolling, 110};  // with Mummy's mouth still
+inline constexpr SpokenLine kWantsTroll{"wants_troll", kSayWantsTroll, 4};
+inline constexpr SpokenLine kNeedCard{"need_card", kSayNeedCard};
+inline constexpr SpokenLine kGrab{"grab", kSayGrab};
+inline constexpr SpokenLine kYourTurn{"your_turn", kSayYourTurn, 4};
+inline constexpr SpokenLine kGotWanted{"got_wanted", kSayGotWanted};
+inline constexpr SpokenLine kYouGotWanted{"you_got_wanted", kSayYouGotWanted};
+inline constexpr SpokenLine kPlayAgain{kPlayAgainKey, kSayPlayAgain};
+
+// The cards Mummy gives when the child asks: one, two or three.
+inline constexpr SpokenLine kOneCard{"one_card", kSayOneCard, 4};
+inline constexpr SpokenLine kTwoCards{"two_cards", kSayOneCard + 1, 4};
+inline constexpr SpokenLine kThreeCards{"three_cards", kSayOneCard + 2, 4};
+inline constexpr SpokenLine kCardsGiven[] = {kOneCard, kTwoCards, kThreeCards};  // [given - 1]
+
+// Mummy's remarks while the child thinks, drawn at random.
+inline constexpr SpokenLine kSoGood{"so_good", kSaySoGood, 4};
+inline constexpr SpokenLine kClever{"clever", kSayClever};
+inline constexpr SpokenLine kTired{"tired", kSayTired, 4};
+inline constexpr SpokenLine kRemarks[] = {kSoGood, kClever, kTired};
+
 inline constexpr const char* kMessageKeys[] = {
-    "mummy_first", "give_me",    "book_mummy",     "book_you",   "one_card", "two_cards",  "three_cards",
-    "mummy_wins",  "you_win",    "mummy_go_troll", "wants_troll", "need_card", "grab",      "your_turn",
-    "got_wanted",  "you_got_wanted", "play_again", "yes_no",     "clever",   "tired",      "so_good",
+    kMummyFirst.key, kGiveMe.key, kBookMummy.key, kBookYou.key, kOneCard.key, kTwoCards.key, kThreeCards.key,
+    kMummyWins.key, kYouWin.key, kMummyGoTroll.key, kWantsTroll.key, kNeedCard.key, kGrab.key, kYourTurn.key,
+    kGotWanted.key, kYouGotWanted.key, kPlayAgain.key, kYesNoKey, kClever.key, kTired.key, kSoGood.key,
 };
-// The score boards' keys; the child's board has columns 30..39.
-inline constexpr const char* kScoreKeys[] = {"mummy_label", "sweetie_label", "cards", "books"};
+static_assert(all_distinct(kMessageKeys));
+
+// The score boards: each player's label, then their cards and books. The
+// child's board has columns 30..39.
+inline constexpr const char* kMummyLabel = "mummy_label";
+inline constexpr const char* kSweetieLabel = "sweetie_label";
+inline constexpr NumberText kCardsText{"cards", 2};
+inline constexpr NumberText kBooksText{"books", 2};
+inline constexpr const char* kScoreLabels[] = {kMummyLabel, kSweetieLabel};
+inline constexpr NumberText kScoreNumbers[] = {kCardsText, kBooksText};
 
 }  // namespace quobble::gotroll
