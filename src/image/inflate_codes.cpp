@@ -21,7 +21,8 @@ constexpr unsigned kMatchBits = 2 * kMaxCodeBits + kMaxLengthExtraBits + kMaxDis
 static_assert((kLiteralsPerRefill + 1) * kLiteralLookupBits <= kBitsAfterRefill,
               "a run of literals and the lookup after it must fit in one refill");
 static_assert(kMatchBits <= kBitsAfterRefill, "a whole match must fit in one refill");
-static_assert(kMatchBits <= 8 * kSymbolInputBytes, "a symbol with its extra bits and distance fits in kSymbolInputBytes");
+static_assert(kMatchBits <= 8 * kSymbolInputBytes,
+              "a symbol with its extra bits and distance fits in kSymbolInputBytes");
 static_assert(kMaxCodeBits <= kBitsAfterRefill, "a literal from a second-level table must fit in one refill");
 
 // Input: a pass refills at most twice (after a run of literals, then after
@@ -237,8 +238,8 @@ struct HeldTable {
     }
 };
 
-template <int RootBits, int Symbols, int LongestCode>
-HeldTable<LookupTable<RootBits, Symbols, LongestCode>::mask()> hold(const LookupTable<RootBits, Symbols, LongestCode>& lookup) {
+template <typename Lookup>
+HeldTable<Lookup::mask()> hold(const Lookup& lookup) {
     return {lookup.entry};
 }
 
@@ -254,8 +255,8 @@ inline std::size_t take_code_and_extra(BitReader& reader, LookupEntry entry) {
 // Each entry looked up here uses bits the buffer holds, and stays valid over
 // the refill after the run, which only adds bits above. Returns the entry
 // after the run.
-inline LookupEntry write_literal_run(BitReader& reader, const HeldTable<LiteralLookup::mask()>& literals, std::uint8_t*& out,
-                                     LookupEntry first) {
+inline LookupEntry write_literal_run(BitReader& reader, const HeldTable<LiteralLookup::mask()>& literals,
+                                     std::uint8_t*& out, LookupEntry first) {
     LookupEntry entry = first;
     int run = 0;
     do {
