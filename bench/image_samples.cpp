@@ -70,10 +70,21 @@ Bytes encode_rgba(const std::vector<std::uint32_t>& rgba, std::uint32_t width, s
     return encode_with_libpng(rgba.data(), width, height, PNG_FORMAT_RGBA);
 }
 
+// The inflated size of a zlib stream, counted through a small buffer.
 std::size_t zlib_size(const Bytes& stream) {
-    std::vector<std::uint8_t> out(64 << 20);
-    uLongf size = static_cast<uLongf>(out.size());
-    uncompress(out.data(), &size, stream.data(), static_cast<uLong>(stream.size()));
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return 0;
+    std::uint8_t piece[1 << 16];
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = piece;
+        z.avail_out = sizeof piece;
+        status = inflate(&z, Z_NO_FLUSH);
+    }
+    const std::size_t size = status == Z_STREAM_END ? z.total_out : 0;
+    inflateEnd(&z);
     return size;
 }
 
@@ -87,118 +98,86 @@ Stream compressed(const Bytes& data, int level, int mem_level) {
 // The deflate block type in bits 1-2 of the byte after the zlib header.
 bool opens_with_dynamic_block(const Bytes& stream) { return stream.size() > 2 && ((stream[2] >> 1) & 3) == 2; }
 
-// Reads the header of a PNG file: colour type, bit depth, interlacing.
-struct PngHeader {
-    std::uint8_t bit_depth = 0;
-    std::uint8_t colour_type = 0;
-    std::uint8_t interlace = 0;
+// Smooth gradients over the whole picture with a little noise on every
+// sample, as in a photograph or a painted background: `channels` samples a
+// pixel of `depth` bits. The noise is a few levels at low depths and the
+// low byte's worth at 16 bits, as a camera's is.
+std::vector<std::uint16_t> photo_samples(std::uint32_t width, std::uint32_t height, int channels, int depth,
+                                         std::uint32_t seed) {
+    std::mt19937 random(seed);
+    const std::uint32_t top = (1u << depth) - 1;
+    const std::uint32_t noise_range = depth == 16 ? 1024 : depth == 8 ? 4 : 1;
+    std::vector<std::uint16_t> samples(std::size_t{width} * height * static_cast<std::size_t>(channels));
+    std::size_t at = 0;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t u = x * 256 / width;
+            const std::uint32_t v = y * 256 / height;
+            const bool disc = (u - 128) * (u - 128) + (v - 128) * (v - 128) < 3000;
+            const std::uint32_t base[4] = {disc ? 220u : u, disc ? 180u : v, (u + v) / 2, disc ? 255u : 128 + u / 2};
+            for (int c = 0; c < channels; ++c) {
+                const std::uint32_t value = base[c] * top / 255 + random() % noise_range;
+                samples[at++] = static_cast<std::uint16_t>(value > top ? top : value);
+            }
+        }
+    }
+    return samples;
+}
+
+// A generated picture of one colour type and depth, written by libpng with
+// its adaptive filters.
+Bytes generated_file(std::uint32_t side, int colour_type, int depth, bool interlaced, std::uint32_t seed) {
+    test::LibpngImage image;
+    image.width = side;
+    image.height = side;
+    image.depth = depth;
+    image.colour_type = colour_type;
+    image.interlaced = interlaced;
+    if (colour_type == 3) {
+        // Indices from a smooth picture, with a palette that fades out at
+        // the top entries so that tRNS is read too.
+        const std::uint32_t entries = 1u << depth;
+        image.samples = photo_samples(side, side, 1, depth, seed);
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            const auto level = static_cast<std::uint8_t>(i * 255 / (entries - 1));
+            image.palette_rgb.insert(image.palette_rgb.end(), {level, static_cast<std::uint8_t>(255 - level),
+                                                               static_cast<std::uint8_t>(level / 2)});
+            image.palette_alpha.push_back(static_cast<std::uint8_t>(i + 8 > entries ? 128 : 255));
+        }
+    } else {
+        image.samples = photo_samples(side, side, test::channels_of(colour_type), depth, seed);
+    }
+    return test::write_with_libpng(image);
+}
+
+// The colour types, depths and interlacing the sets cover, each a generated
+// 512x512 picture.
+struct GeneratedClass {
+    const char* name;
+    int colour_type;
+    int depth;
+    bool interlaced;
 };
+constexpr GeneratedClass kGeneratedClasses[] = {
+    {"grey1", 0, 1, false},        {"grey4", 0, 4, false},          {"grey8", 0, 8, false},
+    {"grey16", 0, 16, false},      {"grey_alpha8", 4, 8, false},    {"grey_alpha16", 4, 16, false},
+    {"rgb8", 2, 8, false},         {"rgb16", 2, 16, false},         {"palette2", 3, 2, false},
+    {"palette4", 3, 4, false},     {"palette8", 3, 8, false},       {"rgba8", 6, 8, false},
+    {"rgba16", 6, 16, false},      {"rgb8_interlaced", 2, 8, true}, {"rgba8_interlaced", 6, 8, true},
+    {"palette8_interlaced", 3, 8, true},
+};
+constexpr std::uint32_t kGeneratedSide = 512;
 
-bool read_png_header(const Bytes& file, PngHeader& header) {
-    static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (file.size() < 33 || std::memcmp(file.data(), signature, 8) != 0) return false;
-    if (std::memcmp(&file[12], "IHDR", 4) != 0) return false;
-    header = {file[24], file[25], file[28]};
-    return true;
-}
-
-std::string class_name(const PngHeader& header) {
-    static const std::map<int, std::string> names = {
-        {0, "grey"}, {2, "rgb"}, {3, "palette"}, {4, "grey_alpha"}, {6, "rgba"}};
-    const auto found = names.find(header.colour_type);
-    std::string name = found == names.end() ? "other" : found->second;
-    name += std::to_string(header.bit_depth);
-    if (header.interlace) name += "_interlaced";
-    return name;
-}
-
-// PNG files of the system's packages, by colour type, depth and
-// interlacing; the largest few of each class, since icons of a few hundred
-// bytes measure nothing but set-up.
-std::map<std::string, std::vector<Bytes>> system_png_files() {
-    constexpr std::size_t kPerClass = 4;
-    std::map<std::string, std::vector<std::pair<std::uintmax_t, std::filesystem::path>>> found;
-    std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             "/usr/share", std::filesystem::directory_options::skip_permission_denied, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->path().extension() != ".png" || !it->is_regular_file(error)) continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        Bytes head(33);
-        in.read(reinterpret_cast<char*>(head.data()), 33);
-        PngHeader header;
-        if (!in || !read_png_header(head, header)) continue;
-        found[class_name(header)].emplace_back(it->file_size(error), it->path());
-    }
-    std::map<std::string, std::vector<Bytes>> out;
-    for (auto& [name, files] : found) {
-        std::sort(files.rbegin(), files.rend());
-        for (std::size_t i = 0; i < files.size() && i < kPerClass; ++i) out[name].push_back(read_file(files[i].second));
-    }
-    return out;
-}
-
-// The largest RGBA file of the system, read back as RGBA bytes.
-bool largest_real_picture(const std::vector<Bytes>& rgba_files, std::vector<std::uint32_t>& pixels,
-                          std::uint32_t& width, std::uint32_t& height) {
-    for (const Bytes& file : rgba_files) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) continue;
-        image.format = PNG_FORMAT_RGBA;
-        pixels.assign(std::size_t{image.width} * image.height, 0);
-        if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) continue;
-        width = image.width;
-        height = image.height;
-        return true;
-    }
-    return false;
-}
-
-// The real picture in the colour types the system's files rarely use: grey
-// with and without alpha, a 256-colour palette and 16-bit RGBA.
-std::vector<PictureSet> derived_sets(const std::vector<Bytes>& rgba_files) {
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    if (!largest_real_picture(rgba_files, pixels, width, height)) return {};
+std::vector<PictureSet> make_picture_sets() {
     std::vector<PictureSet> out;
-    const auto add = [&](const char* name, Bytes file) {
-        if (!file.empty()) out.push_back({name, {std::move(file)}});
-    };
-    // libpng converts between its simplified formats on reading, so the
-    // pixels are read again in each wanted format.
-    const Bytes rgba = encode_rgba(pixels, width, height);
-    const auto convert = [&](std::uint32_t format, std::size_t bytes_per_pixel) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        Bytes converted;
-        if (!png_image_begin_read_from_memory(&image, rgba.data(), rgba.size())) return converted;
-        image.format = format;
-        converted.resize(std::size_t{width} * height * bytes_per_pixel);
-        if (!png_image_finish_read(&image, nullptr, converted.data(), 0, nullptr)) converted.clear();
-        return converted;
-    };
-    add("derived_grey8", encode_with_libpng(convert(PNG_FORMAT_GRAY, 1).data(), width, height, PNG_FORMAT_GRAY));
-    add("derived_grey_alpha8",
-        encode_with_libpng(convert(PNG_FORMAT_GA, 2).data(), width, height, PNG_FORMAT_GA));
-    add("derived_rgba16",
-        encode_with_libpng(convert(PNG_FORMAT_LINEAR_RGB_ALPHA, 8).data(), width, height, PNG_FORMAT_LINEAR_RGB_ALPHA));
-    // A palette picture: the colour map is taken from the pixels' top bits.
-    std::vector<std::uint8_t> indices(pixels.size());
-    std::vector<std::uint8_t> colormap(256 * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) {
-        const std::uint32_t p = pixels[i];
-        indices[i] = static_cast<std::uint8_t>(((p >> 5) & 0x7) | ((p >> 13) & 0x7) << 3 | ((p >> 22) & 0x3) << 6);
+    out.push_back({"game", game_picture_files()});
+    out.push_back({"generated_rgba320x200", {encode_rgba(generated_picture(7), 320, 200)}});
+    out.push_back({"flat200x200", {encode_rgba(std::vector<std::uint32_t>(200 * 200, 0xFF336699u), 200, 200)}});
+    std::uint32_t seed = 100;
+    for (const GeneratedClass& c : kGeneratedClasses) {
+        out.push_back({std::string("generated_") + c.name + "_512",
+                       {generated_file(kGeneratedSide, c.colour_type, c.depth, c.interlaced, seed++)}});
     }
-    for (std::uint32_t index = 0; index < 256; ++index) {
-        colormap[4 * index] = static_cast<std::uint8_t>((index & 7) << 5);
-        colormap[4 * index + 1] = static_cast<std::uint8_t>(((index >> 3) & 7) << 5);
-        colormap[4 * index + 2] = static_cast<std::uint8_t>((index >> 6) << 6);
-        colormap[4 * index + 3] = 255;
-    }
-    add("derived_palette8", encode_with_libpng(indices.data(), width, height, PNG_FORMAT_RGBA_COLORMAP,
-                                               colormap.data(), 256));
     return out;
 }
 
@@ -217,11 +196,15 @@ Bytes idat_stream(const Bytes& file) {
 
 const std::vector<Bytes>& game_picture_files() {
     static const std::vector<Bytes> files = [] {
-        std::vector<Bytes> out;
+        // In path order, so that every run decodes the same files in the same order.
+        std::vector<std::filesystem::path> paths;
         std::error_code error;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(QUOBBLE_DATA_DIR, error)) {
-            if (entry.path().extension() == ".png") out.push_back(read_file(entry.path()));
+            if (entry.path().extension() == ".png") paths.push_back(entry.path());
         }
+        std::sort(paths.begin(), paths.end());
+        std::vector<Bytes> out;
+        for (const auto& path : paths) out.push_back(read_file(path));
         for (std::uint32_t seed = 0; seed < 3; ++seed) out.push_back(encode_rgba(generated_picture(seed), 320, 200));
         return out;
     }();
@@ -310,21 +293,19 @@ const Bytes& sized_picture(std::uint32_t side, int depth) {
     return file;
 }
 
-const std::vector<PictureSet>& picture_sets() {
-    static const std::vector<PictureSet> sets = [] {
-        std::vector<PictureSet> out;
-        out.push_back({"game", game_picture_files()});
-        out.push_back({"generated_rgba320x200", {encode_rgba(generated_picture(7), 320, 200)}});
-        out.push_back({"flat200x200", {encode_rgba(std::vector<std::uint32_t>(200 * 200, 0xFF336699u), 200, 200)}});
-        const auto system_files = system_png_files();
-        for (const auto& [name, files] : system_files) out.push_back({"system_" + name, files});
-        const auto rgba = system_files.find("rgba8");
-        if (rgba != system_files.end()) {
-            for (PictureSet& set : derived_sets(rgba->second)) out.push_back(std::move(set));
-        }
-        return out;
-    }();
-    return sets;
+std::vector<std::string> picture_set_names() {
+    std::vector<std::string> names = {"game", "generated_rgba320x200", "flat200x200"};
+    for (const GeneratedClass& c : kGeneratedClasses) names.push_back(std::string("generated_") + c.name + "_512");
+    return names;
+}
+
+const PictureSet& picture_set(const std::string& name) {
+    static const std::vector<PictureSet> sets = make_picture_sets();
+    for (const PictureSet& set : sets) {
+        if (set.name == name) return set;
+    }
+    static const PictureSet none;
+    return none;
 }
 
 }  // namespace quobble::bench

@@ -1,6 +1,6 @@
 // The data the picture benchmarks decode: the game's pictures, generated
-// pictures, real-world PNG files of every colour type found on the build
-// machine, and zlib streams of several shapes.
+// pictures of every colour type, and zlib streams of several shapes. All of
+// it is made the same way on every machine, on first use.
 #pragma once
 
 #include <cstdint>
@@ -53,10 +53,12 @@ const Stream& runs_4mib_stream();
 // IDAT chunks of 8 KiB; made on first use.
 const Bytes& sized_picture(std::uint32_t side, int depth);
 
-// The game's pictures, generated pictures (among them a flat one), and
-// real-world files of every colour type: files shipped under /usr/share
-// with the system's packages, and pictures derived from the largest of them
-// in the colour types that are rare there.
-const std::vector<PictureSet>& picture_sets();
+// The names of the picture sets: the game's pictures, generated pictures
+// like its backgrounds (among them a flat one), and a generated 512x512
+// photograph-like picture for each colour type, depth and interlacing.
+std::vector<std::string> picture_set_names();
+
+// The set of that name, all sets made together on the first call.
+const PictureSet& picture_set(const std::string& name);
 
 }  // namespace quobble::bench

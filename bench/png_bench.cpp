@@ -1,6 +1,6 @@
 // Whole PNG files decoded side by side with libpng, libspng and stb_image,
-// each set of files in the same run: the game's pictures, generated ones
-// and real-world files of every colour type (see image_samples.h). Each
+// each set of files in the same run: the game's pictures and generated
+// pictures of every colour type (see image_samples.h). Each
 // library decodes to 8-bit RGBA (libpng to BGRA, the game's own word
 // order), and every decoder allocates its pixels per picture, as a program
 // that keeps them would.
@@ -65,7 +65,8 @@ bool with_stb_image(const Bytes& file) {
     return pixels != nullptr;
 }
 
-void decode_set(benchmark::State& state, const PictureSet* set, Decoder decode) {
+void decode_set(benchmark::State& state, const std::string& name, Decoder decode) {
+    const PictureSet* set = &quobble::bench::picture_set(name);
     std::size_t bytes = 0;
     for (const Bytes& file : set->files) bytes += file.size();
     for (auto _ : state) {
@@ -118,9 +119,9 @@ const bool registered_sizes = [] {
 // One benchmark per set and decoder, named BM_DecodePng/<set>/<decoder>.
 const bool registered = [] {
     const auto& decoders = kDecoders;
-    for (const PictureSet& set : quobble::bench::picture_sets()) {
+    for (const std::string& set : quobble::bench::picture_set_names()) {
         for (const auto& [name, decoder] : decoders) {
-            benchmark::RegisterBenchmark(("BM_DecodePng/" + set.name + "/" + name).c_str(), decode_set, &set, decoder)
+            benchmark::RegisterBenchmark(("BM_DecodePng/" + set + "/" + name).c_str(), decode_set, set, decoder)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

@@ -94,4 +94,14 @@ inline void align_to_byte(BitReader& reader) {
     reader.count = 0;
 }
 
+// Hands the whole bytes still in the buffer back to the input, keeping the
+// bits of a partly read byte: afterwards everything not yet read lies at
+// `next` and after, apart from fewer than 8 bits in the buffer, so the
+// unread input may be moved elsewhere and reading go on there.
+inline void hand_back_whole_bytes(BitReader& reader) {
+    reader.next -= reader.count / 8;
+    reader.count %= 8;
+    reader.buffer &= (std::uint64_t{1} << reader.count) - 1;
+}
+
 }  // namespace quobble

@@ -1,5 +1,6 @@
 #include "image/deflate_blocks.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace quobble {
@@ -90,15 +91,14 @@ bool start_stored_block(InflateState& state, std::size_t& length) {
     const unsigned ones_complement = reader.next[2] | (reader.next[3] << 8);
     reader.next += 4;
     if (stored != (~ones_complement & 0xFFFFu)) return refuse(state, InflateError::StoredLengthMismatch);
-    if (bytes_left(reader) < stored) return refuse(state, InflateError::InputEnded);
+    if (bytes_left(reader) + state.input_to_come < stored) return refuse(state, InflateError::InputEnded);
     length = stored;
     return true;
 }
 
 std::size_t copy_stored_bytes(InflateState& state, std::size_t left) {
     BitReader& reader = state.reader;
-    const std::size_t room = state.capacity - state.written;
-    const std::size_t now = left < room ? left : room;
+    const std::size_t now = std::min({left, state.capacity - state.written, bytes_left(reader)});
     // An empty block may come with no output buffer at all; memcpy must not
     // see a null pointer even for zero bytes.
     if (now > 0) std::memcpy(state.output + state.written, reader.next, now);

@@ -1,7 +1,8 @@
 // Table-driven decoding of a canonical Huffman code: the next input bits
 // index an entry that holds the symbol's meaning and its code length. The
-// first-level table is only as wide as the block's longest code (at most
-// `RootBits` bits), so a block with short codes fills a small table. A code
+// first-level table is built only as wide as the block's longest code (at
+// most `RootBits` bits), so a block with short codes fills a small table,
+// and then repeated up to `RootBits` bits with a few long copies. A code
 // longer than the first level is found in two steps: its first `RootBits`
 // bits index a link to a second-level table, whose entries are indexed by
 // the bits after them. Bit patterns that no code covers (an incomplete code)
@@ -75,10 +76,11 @@ template <int RootBits, int Symbols, int LongestCode = kMaxCodeBits>
 struct LookupTable {
     static constexpr int kRootBits = RootBits;
     static constexpr int kEntries = (1 << RootBits) + second_level_room(Symbols, RootBits, LongestCode);
-    unsigned bits;  // width of this block's first level: min(RootBits, longest code), at least 1
     LookupEntry entry[kEntries];
 
-    constexpr unsigned mask() const { return (1u << bits) - 1; }
+    // The first level is always looked up through RootBits bits, so that a
+    // decoder can hold the mask as a constant.
+    static constexpr unsigned mask() { return (1u << RootBits) - 1; }
 };
 
 // The widths of the first-level tables. The fast decoder's bit budget (see
@@ -175,19 +177,10 @@ constexpr int second_level_width(const HuffmanTable& table, int root, int length
     return width;
 }
 
-// Fills `lookup` from a table that build_huffman_table made. Codes are handed
-// out in the table's symbol order: the codes of one length are consecutive,
-// and each length starts at twice the code after the last one of the length
-// before. Codes no longer than the first level are spread over it; each
-// longer code goes to the second-level table of its first `bits` bits, made
-// when the first code with those bits comes. An incomplete code leaves
-// patterns that no code covers: their entries say "decode slowly", and so
-// do all entries of an over-subscribed code.
+// The work of build_lookup for a first level of `root` bits.
 template <int RootBits, int Symbols, int LongestCode, typename Meaning>
-constexpr void build_lookup(LookupTable<RootBits, Symbols, LongestCode>& lookup, const HuffmanTable& table, Meaning meaning) {
-    const int longest = longest_code(table);
-    lookup.bits = static_cast<unsigned>(longest < 1 ? 1 : (longest < RootBits ? longest : RootBits));
-    const int root = static_cast<int>(lookup.bits);
+constexpr void fill_first_level(LookupTable<RootBits, Symbols, LongestCode>& lookup, const HuffmanTable& table,
+                                Meaning meaning, int root, int longest) {
     const unsigned root_size = 1u << root;
     const int unused = unused_code_space(table);
     const LookupEntry slow = make_entry(SymbolKind::decode_slowly);
@@ -250,6 +243,27 @@ constexpr void build_lookup(LookupTable<RootBits, Symbols, LongestCode>& lookup,
             spread_entry(lookup.entry + table_start, table_size, reversed >> root, length - root,
                          with_code_bits(entry, static_cast<unsigned>(length - root)));
         }
+    }
+}
+
+// Fills `lookup` from a table that build_huffman_table made. Codes are handed
+// out in the table's symbol order: the codes of one length are consecutive,
+// and each length starts at twice the code after the last one of the length
+// before. Codes no longer than the first level are spread over it; each
+// longer code goes to the second-level table of its first RootBits bits, made
+// when the first code with those bits comes. An incomplete code leaves
+// patterns that no code covers: their entries say "decode slowly", and so
+// do all entries of an over-subscribed code.
+template <int RootBits, int Symbols, int LongestCode, typename Meaning>
+constexpr void build_lookup(LookupTable<RootBits, Symbols, LongestCode>& lookup, const HuffmanTable& table, Meaning meaning) {
+    const int longest = longest_code(table);
+    const int root = longest < 1 ? 1 : (longest < RootBits ? longest : RootBits);
+    fill_first_level(lookup, table, meaning, root, longest);
+    // With no code longer than `root` bits there is no second level, and
+    // what the first 2^root entries say holds for every index with the same
+    // low bits.
+    for (unsigned size = 1u << root; size < (1u << RootBits); size *= 2) {
+        std::copy_n(lookup.entry, size, lookup.entry + size);
     }
 }
 

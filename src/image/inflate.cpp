@@ -142,16 +142,39 @@ InflateResult inflate_whole_bitwise(const std::uint8_t* input, std::size_t input
 }  // namespace
 
 bool start_inflate(InflateStream& stream, const std::uint8_t* input, std::size_t length, std::uint8_t* window,
-                   std::size_t capacity) {
+                   std::size_t capacity, std::size_t input_to_come) {
     if (!valid_zlib_header(input, length)) {
         fail(stream.state, InflateError::BadHeader);
         stream.phase = InflateStream::Phase::done;
         return false;
     }
     stream.state = state_for(input, length, window, capacity);
+    stream.state.input_to_come = input_to_come;
     stream.phase = InflateStream::Phase::block_header;
     return true;
 }
+
+void continue_input(InflateStream& stream, const std::uint8_t* input, std::size_t length, std::size_t input_to_come) {
+    BitReader& reader = stream.state.reader;
+    reader.next = input;
+    reader.end = input + length;
+    stream.state.input_to_come = input_to_come;
+}
+
+namespace {
+
+// Stops for more input: everything unread is then at unread_input().
+InflateStatus wait_for_input(InflateStream& stream) {
+    hand_back_whole_bytes(stream.state.reader);
+    return InflateStatus::input_low;
+}
+
+// Whether a block header could need more input than the stream holds.
+bool header_needs_input(const InflateState& state) {
+    return state.input_to_come > 0 && bytes_left(state.reader) < kBlockHeaderInputBytes;
+}
+
+}  // namespace
 
 InflateStatus inflate_more(InflateStream& stream) {
     InflateState& state = stream.state;
@@ -161,12 +184,20 @@ InflateStatus inflate_more(InflateStream& stream) {
             case InflateStream::Phase::done:
                 return InflateStatus::done;
             case InflateStream::Phase::block_header:
+                if (header_needs_input(state)) return wait_for_input(stream);
                 begin_block(stream);
                 break;
             case InflateStream::Phase::stored:
                 stream.stored_left -= copy_stored_bytes(state, stream.stored_left);
-                if (stream.stored_left > 0) return InflateStatus::output_full;
-                end_block(stream);
+                if (stream.stored_left == 0) {
+                    end_block(stream);
+                } else if (state.written == state.capacity) {
+                    return InflateStatus::output_full;
+                } else if (state.input_to_come > 0) {
+                    return wait_for_input(stream);
+                } else {
+                    fail(state, InflateError::InputEnded);
+                }
                 break;
             case InflateStream::Phase::codes:
                 switch (inflate_codes_fast(state, *stream.codes, stream.pending)) {
@@ -175,6 +206,8 @@ InflateStatus inflate_more(InflateStream& stream) {
                         break;
                     case CodesEnd::output_full:
                         return InflateStatus::output_full;
+                    case CodesEnd::input_low:
+                        return wait_for_input(stream);
                     case CodesEnd::failed:
                         return InflateStatus::failed;
                 }

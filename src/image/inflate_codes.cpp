@@ -21,6 +21,8 @@ constexpr unsigned kMatchBits = 2 * kMaxCodeBits + kMaxLengthExtraBits + kMaxDis
 static_assert((kLiteralsPerRefill + 1) * kLiteralLookupBits <= kBitsAfterRefill,
               "a run of literals and the lookup after it must fit in one refill");
 static_assert(kMatchBits <= kBitsAfterRefill, "a whole match must fit in one refill");
+static_assert(kMatchBits <= 8 * kSymbolInputBytes,
+              "a symbol with its extra bits and distance fits in kSymbolInputBytes");
 static_assert(kMaxCodeBits <= kBitsAfterRefill, "a literal from a second-level table must fit in one refill");
 
 // Input: a pass refills at most twice (after a run of literals, then after
@@ -35,6 +37,7 @@ constexpr std::size_t kFastInputBytes = kRefillLoadBytes + (kRefillsPerPass - 1)
 constexpr std::size_t kCopyOverrun = 16;
 constexpr std::size_t kFastOutputRoom = kLiteralsPerRefill + kMaxMatchLength + kCopyOverrun;
 static_assert(kMaxMatchLength >= 1, "the match covers the single literal of a pass in the room");
+static_assert(kCopyOverrun >= sizeof(std::uint64_t), "a short match's pattern is loaded as a word from before its end");
 
 // Copies a match of `length` bytes from `distance` bytes back, writing
 // nothing past its end. When the two overlap, the bytes just written are
@@ -74,16 +77,20 @@ inline void copy_word(std::uint8_t* to, const std::uint8_t* from) { store_word(t
 constexpr std::uint8_t kPatternStride[8] = {0, 8, 8, 6, 8, 5, 6, 7};
 
 // The `distance` bytes before `to` repeated over a whole word (in memory
-// order), for a distance below 8.
+// order), for a distance below 8. A whole word is loaded from the match's
+// source, which the output room of the fast loop keeps inside the output,
+// and only its first `distance` bytes are kept: a copy of a variable number
+// of bytes would be a call.
 inline std::uint64_t pattern_word(const std::uint8_t* to, std::size_t distance) {
+    const std::uint64_t loaded = load_word(to - distance);
+    const unsigned kept_bits = 8 * static_cast<unsigned>(distance);
     std::uint64_t pattern = 0;
-    std::memcpy(&pattern, to - distance, distance);
-    for (std::size_t span = distance; span < 8; span *= 2) {
-        if constexpr (std::endian::native == std::endian::little) {
-            pattern |= pattern << (8 * span);
-        } else {
-            pattern |= pattern >> (8 * span);
-        }
+    if constexpr (std::endian::native == std::endian::little) {
+        pattern = loaded & ((std::uint64_t{1} << kept_bits) - 1);
+        for (unsigned span = kept_bits; span < 64; span *= 2) pattern |= pattern << span;
+    } else {
+        pattern = loaded & ~(~std::uint64_t{0} >> kept_bits);
+        for (unsigned span = kept_bits; span < 64; span *= 2) pattern |= pattern >> span;
     }
     return pattern;
 }
@@ -181,6 +188,7 @@ inline bool copy_match_within_room(InflateState& state, PendingMatch& pending, s
 CodesEnd inflate_codes_careful(InflateState& state, const BlockCodes& codes, PendingMatch& pending) {
     BitReader& reader = state.reader;
     for (;;) {
+        if (state.input_to_come > 0 && bytes_left(reader) < kSymbolInputBytes) return CodesEnd::input_low;
         refill(reader);
         const BitReader before = reader;
         const LookupEntry literal = next_entry<literal_symbol_meaning>(reader, codes.literal_lookup, codes.literals);
@@ -214,14 +222,14 @@ CodesEnd inflate_codes_careful(InflateState& state, const BlockCodes& codes, Pen
     }
 }
 
-// A table's entries and mask held apart from it, so that the fast loop keeps
-// them in registers: its byte stores to the output could alias the table's
-// width as far as the compiler knows.
+// A table's entries held apart from it, so that the fast loop keeps them in
+// a register: its byte stores to the output could alias the table as far as
+// the compiler knows. The mask is a constant.
+template <unsigned Mask>
 struct HeldTable {
     const LookupEntry* entry;
-    std::uint64_t mask;
 
-    LookupEntry peek(const BitReader& reader) const { return entry[reader.buffer & mask]; }
+    LookupEntry peek(const BitReader& reader) const { return entry[reader.buffer & Mask]; }
 
     // Drops a link's first-level bits and looks up the second level.
     LookupEntry follow(BitReader& reader, LookupEntry link) const {
@@ -230,9 +238,9 @@ struct HeldTable {
     }
 };
 
-template <int RootBits, int Symbols, int LongestCode>
-HeldTable hold(const LookupTable<RootBits, Symbols, LongestCode>& lookup) {
-    return {lookup.entry, lookup.mask()};
+template <typename Lookup>
+HeldTable<Lookup::mask()> hold(const Lookup& lookup) {
+    return {lookup.entry};
 }
 
 // Takes a literal/length or distance code with its extra bits in one step;
@@ -247,8 +255,8 @@ inline std::size_t take_code_and_extra(BitReader& reader, LookupEntry entry) {
 // Each entry looked up here uses bits the buffer holds, and stays valid over
 // the refill after the run, which only adds bits above. Returns the entry
 // after the run.
-inline LookupEntry write_literal_run(BitReader& reader, const HeldTable& literals, std::uint8_t*& out,
-                                     LookupEntry first) {
+inline LookupEntry write_literal_run(BitReader& reader, const HeldTable<LiteralLookup::mask()>& literals,
+                                     std::uint8_t*& out, LookupEntry first) {
     LookupEntry entry = first;
     int run = 0;
     do {
@@ -277,10 +285,11 @@ bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor
     std::uint8_t*& out = cursor.out;
     const HeldTable literals = hold(codes.literal_lookup);
     const HeldTable distances = hold(codes.distance_lookup);
-    // The stream bytes before `state.output[0]` still count as reachable.
-    const std::size_t behind = state.behind;
-    std::uint8_t* const start = state.output;
-    std::uint8_t* const output_limit = start + (state.capacity - kFastOutputRoom + 1);
+    // How far back a match may reach from `out` is the stream's bytes so
+    // far, those before `state.output[0]` included: the address of `out`
+    // plus this offset (modulo 2^64, which gives the exact count).
+    const std::uintptr_t reach_offset = state.behind - reinterpret_cast<std::uintptr_t>(state.output);
+    std::uint8_t* const output_limit = state.output + (state.capacity - kFastOutputRoom + 1);
     const std::uint8_t* const input_limit = reader.end - (kFastInputBytes - 1);
     refill_fast(reader);
     // The entry of the next symbol is looked up before the pass that uses
@@ -313,7 +322,7 @@ bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor
         if (entry.is(SymbolKind::subtable)) entry = distances.follow(reader, entry);
         if (!entry.is(SymbolKind::match)) return refuse(state, InflateError::InvalidSymbol);
         const std::size_t distance = take_code_and_extra(reader, entry);
-        if (distance > static_cast<std::size_t>(out - start) + behind)
+        if (distance > reinterpret_cast<std::uintptr_t>(out) + reach_offset)
             return refuse(state, InflateError::DistanceTooFar);
         refill_fast(reader);
         entry = literals.peek(reader);

@@ -22,8 +22,17 @@ struct InflateState {
     std::size_t written = 0;
     std::size_t capacity = 0;
     std::size_t behind = 0;
+    // Input bytes still to come after `reader.end`: while there are any, a
+    // step that could need bytes beyond it waits for them instead of
+    // failing.
+    std::size_t input_to_come = 0;
     InflateError error = InflateError::None;  // the first fault met
 };
+
+// The most input bytes one symbol of a block's data takes: with the code
+// and the extra bits of a length and a distance, at most 48 bits, and less
+// than one word of input.
+inline constexpr std::size_t kSymbolInputBytes = 8;
 
 // How far back a match may reach (RFC 1951, 3.2.5: distance code 29 with all
 // 13 extra bits set).
@@ -36,6 +45,7 @@ inline std::size_t reach(const InflateState& state) { return state.behind + stat
 enum class CodesEnd {
     end_of_block,
     output_full,  // stopped at a symbol boundary or in a match (see PendingMatch); can go on with more room
+    input_low,    // stopped at a symbol boundary, fewer than kSymbolInputBytes left, and more input follows
     failed,       // the error is recorded in the state
 };
 
@@ -72,10 +82,25 @@ struct BlockCodes {
     DistanceLookup distance_lookup;
 };
 
+// The meanings of every symbol worked out once, so that building a block's
+// lookups reads each from a table.
+template <int Symbols>
+struct SymbolMeanings {
+    LookupEntry of[Symbols];
+};
+template <int Symbols>
+constexpr SymbolMeanings<Symbols> make_symbol_meanings(LookupEntry (*meaning)(int)) {
+    SymbolMeanings<Symbols> meanings{};
+    for (int symbol = 0; symbol < Symbols; ++symbol) meanings.of[symbol] = meaning(symbol);
+    return meanings;
+}
+inline constexpr auto kLiteralMeanings = make_symbol_meanings<kFixedLiteralCodes>(literal_symbol_meaning);
+inline constexpr auto kDistanceMeanings = make_symbol_meanings<kMaxDistanceCodes + 2>(distance_symbol_meaning);
+
 // Fills the lookup tables of `codes` from its Huffman tables.
 constexpr void build_block_lookups(BlockCodes& codes) {
-    build_lookup(codes.literal_lookup, codes.literals, literal_symbol_meaning);
-    build_lookup(codes.distance_lookup, codes.distances, distance_symbol_meaning);
+    build_lookup(codes.literal_lookup, codes.literals, [](int symbol) { return kLiteralMeanings.of[symbol]; });
+    build_lookup(codes.distance_lookup, codes.distances, [](int symbol) { return kDistanceMeanings.of[symbol]; });
 }
 
 // Decodes symbols a bit at a time until the end-of-block code. Returns 0 at
@@ -87,7 +112,8 @@ int inflate_codes(InflateState& state, const HuffmanTable& literals, const Huffm
 // while input and output have room to spare, then symbol by symbol with exact
 // bounds checks near their ends. When the output is full it stops, with
 // what is left of a match in `pending`, and may be called again with more
-// room (`pending` is copied first).
+// room (`pending` is copied first). When more input follows, it stops
+// before a symbol that might reach past the input it holds.
 CodesEnd inflate_codes_fast(InflateState& state, const BlockCodes& codes, PendingMatch& pending);
 
 }  // namespace quobble

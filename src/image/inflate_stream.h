@@ -20,6 +20,7 @@ namespace quobble {
 enum class InflateStatus : std::uint8_t {
     done,         // the final block has ended
     output_full,  // the window is full: slide it and call again
+    input_low,    // more input follows and is needed: see continue_input
     failed,       // see stream.state.error
 };
 
@@ -35,10 +36,22 @@ struct InflateStream {
 };
 
 // Starts on a zlib stream, to be inflated into `window` (capacity bytes).
+// `input_to_come` counts the stream's bytes after `input` when `input` is
+// only its first piece; the first piece holds the two header bytes at least.
 // False, with BadHeader recorded, when the stream does not open with a
 // valid zlib header.
 bool start_inflate(InflateStream& stream, const std::uint8_t* input, std::size_t length, std::uint8_t* window,
-                   std::size_t capacity);
+                   std::size_t capacity, std::size_t input_to_come = 0);
+
+// The input the stream has not read yet: unread_input_length bytes at
+// unread_input. After input_low they are fewer than kBlockHeaderInputBytes.
+inline const std::uint8_t* unread_input(const InflateStream& stream) { return stream.state.reader.next; }
+inline std::size_t unread_input_length(const InflateStream& stream) { return bytes_left(stream.state.reader); }
+
+// Goes on with `input`, which must begin with a copy of the unread input
+// and go on with the stream's next bytes; `input_to_come` counts the bytes
+// after these.
+void continue_input(InflateStream& stream, const std::uint8_t* input, std::size_t length, std::size_t input_to_come);
 
 // Inflates until the final block ends, the window is full, or a fault.
 InflateStatus inflate_more(InflateStream& stream);

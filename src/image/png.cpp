@@ -6,6 +6,7 @@
 
 #include "base/owned_block.h"
 #include "image/adam7.h"
+#include "image/deflate_blocks.h"
 #include "image/inflate_stream.h"
 #include "image/png_chunks.h"
 #include "image/png_filters.h"
@@ -115,14 +116,46 @@ void decode_row(RowWalker& walker, const std::uint8_t* filtered) {
     if (++walker.row == walker.rows) enter_pass(walker, walker.pass + 1);
 }
 
-// The compressed data: a single IDAT chunk's data where it lies, several
-// joined in `joined`.
-const std::uint8_t* compressed_data(const std::uint8_t* file, std::size_t length, const PngInfo& info,
-                                    OwnedBlock<std::uint8_t>& joined) {
-    if (info.idat_chunks == 1) return info.first_idat;
-    joined = OwnedBlock<std::uint8_t>::unfilled(info.compressed_size);
-    if (joined) gather_idat_data(file, length, joined.get());
-    return joined.get();
+// The compressed data: a single IDAT chunk's data where it lies, or the data
+// of several taken a piece at a time into `staging`, each piece starting
+// with what the stream left unread of the one before.
+struct CompressedInput {
+    const std::uint8_t* file;
+    std::size_t length;
+    std::size_t total;       // all IDAT data together
+    IdatCursor cursor;
+    std::uint8_t* staging;   // null for a single chunk
+    std::size_t staging_size;
+    std::size_t fed = 0;     // bytes handed to the stream so far
+
+    std::size_t to_come() const { return total - fed; }
+};
+
+// The most compressed data held at a time when it comes in several chunks:
+// a step many times what the stream may leave unread, so that a piece is
+// taken only now and then.
+constexpr std::size_t kInputStep = 64 * 1024;
+static_assert(kInputStep >= 16 * kBlockHeaderInputBytes, "each piece of input brings many blocks' worth");
+
+// Starts the stream on the first piece of the compressed data.
+bool start_input(InflateStream& stream, CompressedInput& input, const PngInfo& info, std::uint8_t* window,
+                 std::size_t window_size) {
+    if (!input.staging) {
+        input.fed = input.total;
+        return start_inflate(stream, info.first_idat, input.total, window, window_size);
+    }
+    input.fed = take_idat_data(input.file, input.length, input.cursor, input.staging, input.staging_size);
+    return start_inflate(stream, input.staging, input.fed, window, window_size, input.to_come());
+}
+
+// Hands the stream its unread input and the next piece after it.
+void feed_input(InflateStream& stream, CompressedInput& input) {
+    const std::size_t unread = unread_input_length(stream);
+    std::memmove(input.staging, unread_input(stream), unread);
+    const std::size_t taken =
+        take_idat_data(input.file, input.length, input.cursor, input.staging + unread, input.staging_size - unread);
+    input.fed += taken;
+    continue_input(stream, input.staging, unread + taken, input.to_come());
 }
 
 // The window never lets the stream write more than the picture's data: a
@@ -134,13 +167,17 @@ void limit_window(InflateStream& stream, std::size_t window_size, std::size_t da
 
 // Inflates the picture data through `window` and restores each row as soon
 // as it is whole.
-PngError inflate_rows(InflateStream& stream, std::uint8_t* window, std::size_t window_size, std::size_t data_size,
-                      RowWalker& walker, InflateError& inflate_error) {
+PngError inflate_rows(InflateStream& stream, CompressedInput& input, std::uint8_t* window, std::size_t window_size,
+                      std::size_t data_size, RowWalker& walker, InflateError& inflate_error) {
     std::size_t consumed = 0;  // window bytes of rows already restored
     for (;;) {
         const InflateStatus status = inflate_more(stream);
         inflate_error = stream.state.error;
         if (status == InflateStatus::failed) return PngError::BadPictureData;
+        if (status == InflateStatus::input_low) {
+            feed_input(stream, input);
+            continue;
+        }
         const std::size_t written = stream.state.written;
         while (!walker.finished() && written - consumed >= walker.filtered_row_bytes()) {
             const std::size_t taken = walker.filtered_row_bytes();
@@ -205,13 +242,15 @@ PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::si
     auto window = OwnedBlock<std::uint8_t>::unfilled(window_size);
     auto row_space = OwnedBlock<std::uint8_t>::unfilled(2 * widest_row);
     auto pixels = OwnedBlock<std::uint32_t>::unfilled(pixel_bytes / 4);
-    OwnedBlock<std::uint8_t> joined;
-    const std::uint8_t* compressed = compressed_data(bytes, length, info, joined);
-    if (!window || !row_space || !pixels || !compressed) return failure(PngError::OutOfMemory);
+    const std::size_t staging_size = info.idat_chunks == 1 ? 0 : std::min(info.compressed_size, kInputStep);
+    auto staging = staging_size ? OwnedBlock<std::uint8_t>::unfilled(staging_size) : OwnedBlock<std::uint8_t>{};
+    if (!window || !row_space || !pixels || (staging_size && !staging)) return failure(PngError::OutOfMemory);
 
     InflateStream stream;  // about 16 KiB, mostly the codes of a dynamic block
     PngDecode result;
-    if (!start_inflate(stream, compressed, info.compressed_size, window.get(), window_size)) {
+    CompressedInput input{bytes, length, info.compressed_size, IdatCursor{}, staging_size ? staging.get() : nullptr,
+                          staging_size};
+    if (!start_input(stream, input, info, window.get(), window_size)) {
         result.error = PngError::BadPictureData;
         result.inflate_error = InflateError::BadHeader;
         return result;
@@ -221,7 +260,7 @@ PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::si
                      interlaced(info) ? kAdam7Passes.size() : 1, {row_space.get(), row_space.get() + widest_row},
                      pixels.get()};
     enter_pass(walker, 0);
-    result.error = inflate_rows(stream, window.get(), window_size, data_size, walker, result.inflate_error);
+    result.error = inflate_rows(stream, input, window.get(), window_size, data_size, walker, result.inflate_error);
     if (result.error != PngError::None) return result;
     result.pixels = std::move(pixels);
     result.width = static_cast<std::int32_t>(info.width);

@@ -39,8 +39,8 @@ struct PngDecode {
 // anything) a picture whose pixels would take more than `budget` bytes. The
 // pixels are inflated and restored a few rows at a time: besides them, the
 // decoder holds a window of the inflated data of about 128 KiB and a row,
-// two restored rows, and a copy of the compressed data when it comes in
-// several IDAT chunks.
+// two restored rows, and, when the compressed data comes in several IDAT
+// chunks, up to 64 KiB of it at a time.
 PngDecode decode_png_file(const std::uint8_t* bytes, std::size_t length, std::size_t budget = SIZE_MAX);
 
 }  // namespace quobble

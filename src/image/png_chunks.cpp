@@ -14,22 +14,42 @@ std::uint32_t read_u32_be(const std::uint8_t* p) {
 
 bool is_type(const std::uint8_t* type, const char* name) { return std::memcmp(type, name, 4) == 0; }
 
+struct Chunk {
+    const std::uint8_t* type;
+    const std::uint8_t* data;
+    std::size_t size;
+};
+
+enum class ChunkStep { chunk, last_chunk, end, past_end };
+
+// The chunk at `at`, and where the next one starts. `last_chunk` when it is
+// IEND or the CRC and another chunk's header do not both fit after it; `end`
+// when no chunk header fits at `at`; `past_end` when the chunk's data runs
+// past the end of the file.
+ChunkStep chunk_at(const std::uint8_t* file, std::size_t length, std::size_t at, Chunk& chunk, std::size_t& next) {
+    if (length - at < kChunkHeaderSize) return ChunkStep::end;
+    const std::size_t data_length = read_u32_be(file + at);
+    const std::size_t data_at = at + kChunkHeaderSize;
+    if (data_length > length - data_at) return ChunkStep::past_end;
+    chunk = {file + at + 4, file + data_at, data_length};
+    if (is_type(chunk.type, "IEND")) return ChunkStep::last_chunk;
+    const std::size_t after = data_at + data_length;
+    if (length - after < kCrcSize + kChunkHeaderSize) return ChunkStep::last_chunk;
+    next = after + kCrcSize;
+    return ChunkStep::chunk;
+}
+
 // Calls visit(type, data, data_length) for each chunk in file order.
 template <typename Visit>
 bool walk_chunks(const std::uint8_t* file, std::size_t length, Visit visit) {
     std::size_t at = kPngSignatureSize;
     for (;;) {
-        if (length - at < kChunkHeaderSize) return true;
-        const std::size_t data_length = read_u32_be(file + at);
-        const std::uint8_t* type = file + at + 4;
-        const std::size_t data_at = at + kChunkHeaderSize;
-        if (data_length > length - data_at) return false;
-        visit(type, file + data_at, data_length);
-        if (is_type(type, "IEND")) return true;
-        // The CRC and the next header must both fit, or the walk is over.
-        const std::size_t next = data_at + data_length;
-        if (length - next < kCrcSize + kChunkHeaderSize) return true;
-        at = next + kCrcSize;
+        Chunk chunk{};
+        const ChunkStep step = chunk_at(file, length, at, chunk, at);
+        if (step == ChunkStep::end) return true;
+        if (step == ChunkStep::past_end) return false;
+        visit(chunk.type, chunk.data, chunk.size);
+        if (step == ChunkStep::last_chunk) return true;
     }
 }
 
@@ -96,12 +116,29 @@ bool read_png_chunks(const std::uint8_t* file, std::size_t length, PngInfo& info
     });
 }
 
-void gather_idat_data(const std::uint8_t* file, std::size_t length, std::uint8_t* out) {
-    walk_chunks(file, length, [&out](const std::uint8_t* type, const std::uint8_t* data, std::size_t size) {
-        if (!is_type(type, "IDAT")) return;
-        std::memcpy(out, data, size);
-        out += size;
-    });
+std::size_t take_idat_data(const std::uint8_t* file, std::size_t length, IdatCursor& cursor, std::uint8_t* out,
+                           std::size_t room) {
+    std::size_t taken = 0;
+    for (;;) {
+        const std::size_t now = cursor.left < room - taken ? cursor.left : room - taken;
+        if (now > 0) std::memcpy(out + taken, cursor.data, now);
+        cursor.data += now;
+        cursor.left -= now;
+        taken += now;
+        if (taken == room || cursor.walked) return taken;
+        // On to the next IDAT chunk.
+        Chunk chunk{};
+        const ChunkStep step = chunk_at(file, length, cursor.next_chunk, chunk, cursor.next_chunk);
+        if (step == ChunkStep::end || step == ChunkStep::past_end) {
+            cursor.walked = true;
+            continue;
+        }
+        if (step == ChunkStep::last_chunk) cursor.walked = true;
+        if (is_type(chunk.type, "IDAT")) {
+            cursor.data = chunk.data;
+            cursor.left = chunk.size;
+        }
+    }
 }
 
 }  // namespace quobble

@@ -45,8 +45,20 @@ inline constexpr std::uint8_t kPngSignature[kPngSignatureSize] = {0x89, 0x50, 0x
 // just read and the header of another chunk do not both fit in the file.
 bool read_png_chunks(const std::uint8_t* file, std::size_t length, PngInfo& info);
 
-// Copies the data of every IDAT chunk, in file order, to `out`, which holds
-// info.compressed_size bytes. Call only after read_png_chunks succeeded.
-void gather_idat_data(const std::uint8_t* file, std::size_t length, std::uint8_t* out);
+// Where a reader of the IDAT data has got to: in the data of one IDAT chunk,
+// with the walk to go on after it. Starts before the first chunk.
+struct IdatCursor {
+    std::size_t next_chunk = kPngSignatureSize;  // offset of the chunk after the current one
+    const std::uint8_t* data = nullptr;          // the current chunk's bytes not yet taken
+    std::size_t left = 0;
+    bool walked = false;                         // no chunk after the current one
+};
+
+// Copies up to `room` bytes of the IDAT data that follow the cursor, across
+// as many chunks as they take, to `out`; returns how many it copied, fewer
+// than `room` only at the end of the data. The chunks are walked as
+// read_png_chunks walks them: call only after it succeeded.
+std::size_t take_idat_data(const std::uint8_t* file, std::size_t length, IdatCursor& cursor, std::uint8_t* out,
+                           std::size_t room);
 
 }  // namespace quobble

@@ -1,7 +1,8 @@
 // Inflating through a window over the output (inflate_stream.h), as the PNG
-// decoder does: whatever the window's size and however much of it the reader
-// takes each time, the bytes that come out are zlib's, and a broken stream
-// fails with the fault the one-piece decoders name.
+// decoder does: whatever the window's size, however much of it the reader
+// takes each time and however the input is cut into pieces, the bytes that
+// come out are zlib's, and a broken stream fails with the fault the
+// one-piece decoders name.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "deflate_writer.h"
+#include "image/deflate_blocks.h"
 #include "image/inflate_stream.h"
 #include "inflate_check.h"
 #include "sample_data.h"
@@ -26,12 +28,22 @@ struct Windowed {
 // window fills, the reader takes all but up to `keep_max` of the new bytes
 // (a random number below it, fixed seed), like a reader that only takes
 // whole rows.
-Windowed inflate_windowed(const Bytes& stream, std::size_t window_size, std::size_t keep_max, std::uint32_t seed) {
+//
+// With `piece_max` above 0 the input comes in pieces: a first one of 2 to
+// piece_max + 1 bytes, then pieces of 1 to piece_max bytes (random, same
+// seed). Each time the stream asks for input it gets a new buffer holding
+// its unread bytes and the next piece, and the old buffer is overwritten,
+// so that a stream still reading it goes wrong.
+Windowed inflate_windowed(const Bytes& stream, std::size_t window_size, std::size_t keep_max, std::uint32_t seed,
+                          std::size_t piece_max = 0) {
     std::mt19937 random(seed);
     Bytes window(window_size);
     InflateStream inflater;
     Windowed out;
-    if (!start_inflate(inflater, stream.data(), stream.size(), window.data(), window.size())) {
+    // The first piece holds the zlib header at least.
+    std::size_t fed = piece_max == 0 ? stream.size() : std::min(stream.size(), 2 + random() % piece_max);
+    Bytes input(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(fed));
+    if (!start_inflate(inflater, input.data(), input.size(), window.data(), window.size(), stream.size() - fed)) {
         out.error = inflater.state.error;
         return out;
     }
@@ -39,6 +51,19 @@ Windowed inflate_windowed(const Bytes& stream, std::size_t window_size, std::siz
     for (;;) {
         out.status = inflate_more(inflater);
         out.error = inflater.state.error;
+        if (out.status == InflateStatus::input_low) {
+            EXPECT_LT(fed, stream.size()) << "asked for input after the last piece";
+            EXPECT_LT(unread_input_length(inflater), kBlockHeaderInputBytes);
+            const std::size_t piece = std::min(stream.size() - fed, 1 + random() % piece_max);
+            Bytes next(unread_input(inflater), unread_input(inflater) + unread_input_length(inflater));
+            next.insert(next.end(), stream.begin() + static_cast<std::ptrdiff_t>(fed),
+                        stream.begin() + static_cast<std::ptrdiff_t>(fed + piece));
+            fed += piece;
+            std::fill(input.begin(), input.end(), std::uint8_t{0xEE});
+            input.swap(next);
+            continue_input(inflater, input.data(), input.size(), stream.size() - fed);
+            continue;
+        }
         const std::size_t written = inflater.state.written;
         if (out.status != InflateStatus::output_full) {
             out.bytes.insert(out.bytes.end(), window.begin() + static_cast<std::ptrdiff_t>(consumed),
@@ -91,6 +116,40 @@ TEST(InflateWindow, AnyWindowGivesZlibsBytes) {
     }
 }
 
+// Input in pieces of every size, from single bytes to more than a block,
+// with stored blocks (level 0) cut anywhere, dynamic headers cut anywhere
+// and symbols cut between pieces.
+TEST(InflateWindow, InputInPiecesGivesZlibsBytes) {
+    struct Piecing {
+        std::size_t piece_max;
+        std::size_t source_size;  // single bytes are tried on a shorter stretch
+    };
+    const Piecing piecings[] = {{1, 20000}, {7, 60000}, {600, 300000}, {70000, 300000}};
+    for (const Source& source : sources()) {
+        for (const int level : {0, 1, 6, 9}) {
+            for (const Piecing& piecing : piecings) {
+                const Bytes data(source.data.begin(),
+                                 source.data.begin() +
+                                     static_cast<std::ptrdiff_t>(std::min(piecing.source_size, source.data.size())));
+                const Bytes stream = zlib_compress(data, level, 15, Z_DEFAULT_STRATEGY);
+                SCOPED_TRACE(std::string(source.name) + " level " + std::to_string(level) + " pieces up to " +
+                             std::to_string(piecing.piece_max));
+                const Windowed out = inflate_windowed(stream, kMaxDistance + 5000, 300, 11, piecing.piece_max);
+                ASSERT_EQ(out.status, InflateStatus::done) << inflate_error_text(out.error);
+                EXPECT_TRUE(out.bytes == data);
+            }
+        }
+    }
+    // Many small blocks, so that block headers fall on every side of a cut.
+    const Bytes data = mixed_bytes(100000, 12);
+    const Bytes stream = zlib_compress(data, 9, 15, Z_DEFAULT_STRATEGY, 1);
+    for (const std::size_t piece_max : {std::size_t{3}, std::size_t{50}, std::size_t{2000}}) {
+        const Windowed out = inflate_windowed(stream, kMaxDistance + 5000, 0, 13, piece_max);
+        ASSERT_EQ(out.status, InflateStatus::done) << inflate_error_text(out.error);
+        EXPECT_TRUE(out.bytes == data);
+    }
+}
+
 TEST(InflateWindow, SmallOutputInOneWindowAndEmptyStreams) {
     const Bytes data = text_bytes(1000, 3);
     const Windowed exact = inflate_windowed(zlib_compress(data, 9, 15, Z_DEFAULT_STRATEGY), data.size(), 0, 1);
@@ -125,19 +184,26 @@ TEST(InflateWindow, MatchesReachBackOverSlidesButNotBeforeTheStream) {
 }
 
 // Every cut of a stream fails through a window as it fails in one piece,
-// with the same named fault.
+// with the same named fault, however its input comes; a stored block's
+// data is cut as well as codes.
 TEST(InflateWindow, CutStreamsFailAsInOnePiece) {
     const Bytes data = mixed_bytes(80000, 9);
-    const Bytes stream = zlib_compress(data, 6, 15, Z_DEFAULT_STRATEGY);
-    for (std::size_t cut = 0; cut < stream.size(); cut += 97) {
-        const Bytes part(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
-        const Inflated whole = inflate_both(part, data.size());
-        const Windowed windowed = inflate_windowed(part, kMaxDistance + 4000, 100, 3);
-        if (whole.result < 0) {
-            EXPECT_EQ(windowed.status, InflateStatus::failed) << "cut at " << cut;
-            EXPECT_EQ(windowed.error, whole.error) << "cut at " << cut;
-        } else {
-            EXPECT_EQ(windowed.status, InflateStatus::done) << "cut at " << cut;
+    for (const int level : {0, 6}) {
+        const Bytes stream = zlib_compress(data, level, 15, Z_DEFAULT_STRATEGY);
+        for (std::size_t cut = 0; cut < stream.size(); cut += 97) {
+            const Bytes part(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
+            const Inflated whole = inflate_both(part, data.size());
+            for (const std::size_t piece_max : {std::size_t{0}, std::size_t{40}, std::size_t{5000}}) {
+                const Windowed windowed = inflate_windowed(part, kMaxDistance + 4000, 100, 3, piece_max);
+                const std::string where = "level " + std::to_string(level) + " cut at " + std::to_string(cut) +
+                                          " pieces " + std::to_string(piece_max);
+                if (whole.result < 0) {
+                    EXPECT_EQ(windowed.status, InflateStatus::failed) << where;
+                    EXPECT_EQ(windowed.error, whole.error) << where;
+                } else {
+                    EXPECT_EQ(windowed.status, InflateStatus::done) << where;
+                }
+            }
         }
     }
 }

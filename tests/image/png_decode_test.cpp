@@ -3,8 +3,13 @@
 // refuse a file.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <random>
 #include <string>
 
+#include "deflate_writer.h"
 #include "png_decode_check.h"
 #include "png_files.h"
 
@@ -313,6 +318,60 @@ TEST(PngChunks, TruncatedFiles) {
     for (std::size_t cut = 0; cut <= file.size(); ++cut) {
         const Bytes prefix(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
         ASSERT_EQ(decode(prefix).ok, cut >= data_end) << "cut at " << cut;
+    }
+}
+
+// Compressed data many times the decoder's piece of input, split over IDAT
+// chunks of every size and with other chunks between them: stored blocks
+// (level 0) and codes cross the chunk seams and the pieces' ends, and the
+// pixels are the rows' bytes. The same data cut short fails as it does in
+// one chunk, naming the inflate fault.
+TEST(PngChunks, DataOverManyChunksAndPieces) {
+    constexpr std::uint32_t kSide = 600;
+    std::mt19937 random(77);
+    Bytes scanlines;
+    std::vector<std::uint32_t> expected;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        scanlines.push_back(0);
+        for (std::uint32_t x = 0; x < kSide; ++x) {
+            // Stretches of noise and of runs, so both sizes of data matter.
+            const auto grey = static_cast<std::uint8_t>((x / 50 + y / 50) % 2 ? random() : x / 10);
+            scanlines.push_back(grey);
+            expected.push_back(0xFF000000u | grey * 0x010101u);
+        }
+    }
+    const Bytes header = png_chunk("IHDR", ihdr_data(kSide, kSide, 8, 0));
+    for (const int level : {0, 6}) {
+        const Bytes compressed = zlib_compress(scanlines, level, 15, Z_DEFAULT_STRATEGY);
+        ASSERT_GT(compressed.size(), 150000u);
+        for (const std::size_t chunk_size : {std::size_t{1}, std::size_t{13}, std::size_t{8192}, std::size_t{65537},
+                                             std::size_t{150000}}) {
+            SCOPED_TRACE("level " + std::to_string(level) + " chunks of " + std::to_string(chunk_size));
+            std::vector<Bytes> chunks = {header};
+            for (std::size_t at = 0; at < compressed.size(); at += chunk_size) {
+                const std::size_t to = std::min(compressed.size(), at + chunk_size);
+                chunks.push_back(png_chunk("IDAT", Bytes(compressed.begin() + static_cast<std::ptrdiff_t>(at),
+                                                         compressed.begin() + static_cast<std::ptrdiff_t>(to))));
+                if (at % 3 == 0) chunks.push_back(png_chunk("IDAT", {}));
+                if (at % 5 == 0) chunks.push_back(png_chunk("tEXt", {'k', 0, 'v'}));
+            }
+            const std::size_t chunks_of_data = chunks.size();
+            chunks.push_back(png_chunk("IEND", {}));
+            const Decoded out = decode(png_file(chunks));
+            ASSERT_TRUE(out.ok) << png_error_text(out.error) << ": " << inflate_error_text(out.inflate_error);
+            EXPECT_TRUE(out.pixels == expected);
+
+            // Cut after about a third and two thirds of the chunks.
+            for (const std::size_t kept : {chunks_of_data / 3, 2 * chunks_of_data / 3}) {
+                std::vector<Bytes> cut(chunks.begin(), chunks.begin() + static_cast<std::ptrdiff_t>(kept));
+                cut.push_back(png_chunk("IEND", {}));
+                const Decoded short_data = decode(png_file(cut));
+                EXPECT_FALSE(short_data.ok);
+                EXPECT_EQ(short_data.error, PngError::BadPictureData) << png_error_text(short_data.error);
+                EXPECT_EQ(short_data.inflate_error, InflateError::InputEnded)
+                    << inflate_error_text(short_data.inflate_error);
+            }
+        }
     }
 }
 
