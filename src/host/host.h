@@ -40,12 +40,9 @@ void present_frame(Host& host);  // the frame on screen into the letterbox, blac
 void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y);
 
 // input.cpp: turns one SDL event into host input and key-queue entries;
-// pump_events handles every event queued since the last pass;
-// wait_for_events sleeps up to `wait_ms` until one comes, then handles it and
-// every other one queued (no wait at 0).
+// pump_events handles every event queued since the last pass.
 void handle_event(Host& host, const SDL_Event& event);
 void pump_events(Host& host);
-void wait_for_events(Host& host, std::uint32_t wait_ms);
 
 // audio_device.cpp: 44100 Hz 16-bit stereo, 512-frame buffers where the device
 // accepts them; 0 when there is no device.

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "host.h"
 
 namespace quobble::host {
@@ -93,13 +91,6 @@ void handle_event(Host& host, const SDL_Event& event) {
 void pump_events(Host& host) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(host, event);
-}
-
-void wait_for_events(Host& host, std::uint32_t wait_ms) {
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, static_cast<int>(std::min<std::uint32_t>(wait_ms, SDL_MAX_SINT32)))) return;
-    handle_event(host, event);
-    pump_events(host);
 }
 
 }  // namespace quobble::host

@@ -54,18 +54,20 @@ bool run_host_tick(Host& host) {
 
 void pacing_loop(Host& host) {
     Pacer pacer = start_pacer(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
-    pump_events(host);
     for (;;) {
+        pump_events(host);
         if (host.closed) return;
         const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_host_tick(host); });
         if (pass.quit) return;
         if (pass.ticks > 0) gate_audio(host);
         if (pass.ticks > 0 && take_new_frame(host.engine->rt, host.frame)) present_frame(host);
-        // One sleep until the next tick is due, waking early on input, and
-        // the events read once: the wait blocks on the window system's
-        // connection and hands over what woke it, so an idle game wakes about
-        // fifty times a second and asks the window system once each time.
-        wait_for_events(host, wait_until_next(pacer, SDL_GetPerformanceCounter()));
+        // One plain sleep until the next tick is due. Input is read by the
+        // tick, not before it, so waking early for an event would gain
+        // nothing: an idle game wakes fifty times a second and asks the
+        // window system for its events once each time (SDL's event wait asks
+        // twice per wake, and wakes again for every mouse movement).
+        const std::uint32_t wait_ms = wait_until_next(pacer, SDL_GetPerformanceCounter());
+        if (wait_ms > 0) SDL_Delay(wait_ms);
     }
 }
 
