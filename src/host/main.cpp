@@ -11,6 +11,7 @@
 #include "engine/pictures.h"
 #include "program/game_scripts.h"
 #include "host.h"
+#include "platform/heap_policy.h"
 #include "platform/program_folder.h"
 #include "platform/seed.h"
 #include "engine/font_loading.h"
@@ -100,6 +101,7 @@ int run(Host& host) {
 }  // namespace quobble::host
 
 int main(int, char**) {
+    quobble::keep_freed_memory_for_reuse();
     // On main's stack: a fatal error ends the process from inside the game
     // fiber, and nothing may be torn down under that fiber's feet.
     quobble::host::Host host;

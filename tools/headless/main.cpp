@@ -33,6 +33,7 @@
 #include "program/game_scripts.h"
 #include "options.h"
 #include "platform/engine_block.h"
+#include "platform/heap_policy.h"
 #include "platform/program_folder.h"
 #include "platform/seed.h"
 #include "png_writer.h"
@@ -147,6 +148,7 @@ int play(Run& run) {
 
 int run_headless(int argc, char** argv) {
     use_binary_stdout();  // the trace is the same bytes on every system
+    keep_freed_memory_for_reuse();
     Run run;
     if (auto error = parse_options(argc, argv, run.options); !error.empty()) {
         std::fprintf(stderr, "quobble-headless: %s\n", error.c_str());
