@@ -1,8 +1,5 @@
-#include <cstring>
-
 #include "host_web.h"
 #include "page.h"
-#include "runtime/compose.h"
 
 namespace quobble::web {
 
@@ -22,13 +19,8 @@ void to_rgba(const std::vector<std::uint32_t>& frame, std::vector<std::uint8_t>&
 
 }  // namespace
 
-// Called only when the runtime marked something shown as changed; a frame
-// equal to the one on the canvas is not drawn again.
-void show_frame(Host& host) {
-    compose_frame(host.engine->rt, host.frame.data());
-    if (std::memcmp(host.shown.data(), host.frame.data(), host.frame.size() * sizeof host.frame[0]) == 0) return;
-    host.shown = host.frame;
-    to_rgba(host.frame, host.rgba);
+void present_frame(Host& host) {
+    to_rgba(host.shown.pixels, host.rgba);
     quobble_page_present(host.rgba.data());
 }
 

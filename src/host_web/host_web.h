@@ -15,6 +15,7 @@
 #include "runtime/events.h"
 #include "runtime/display.h"
 #include "runtime/pacing.h"
+#include "runtime/shown_frame.h"
 
 namespace quobble::web {
 
@@ -46,16 +47,13 @@ struct Host {
     HostInput input;
     Letterbox letterbox;
     Pacer pacer;
-    std::vector<std::uint32_t> frame = std::vector<std::uint32_t>(kScreenPixels);  // the last composed frame
-    // The frame on the canvas; at first never equal to a composed frame.
-    std::vector<std::uint32_t> shown = std::vector<std::uint32_t>(kScreenPixels, 0xFF000000u);
+    ShownFrame shown;  // the frame on the canvas, decided as every host decides it
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(kScreenPixels * 4);  // the same, as the canvas reads it
     std::array<std::int16_t, kMixChunkFrames * 2> mix{};
 };
 
-// frame.cpp: composes the frame and hands it to the canvas when it differs
-// from the one shown.
-void show_frame(Host& host);
+// frame.cpp: hands the new frame (ShownFrame's pixels) to the canvas.
+void present_frame(Host& host);
 
 // audio.cpp: tops up the page's sound queue with the game's own mix.
 void feed_audio(Host& host);
