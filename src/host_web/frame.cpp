@@ -20,7 +20,7 @@ void to_rgba(const std::vector<std::uint32_t>& frame, std::vector<std::uint8_t>&
 }  // namespace
 
 void present_frame(Host& host) {
-    to_rgba(host.shown.pixels, host.rgba);
+    to_rgba(host.frame.pixels, host.rgba);
     quobble_page_present(host.rgba.data());
 }
 

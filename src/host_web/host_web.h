@@ -47,7 +47,7 @@ struct Host {
     HostInput input;
     Letterbox letterbox;
     Pacer pacer;
-    ShownFrame shown;  // the frame on the canvas, decided as every host decides it
+    ShownFrame frame;  // the frame on the canvas, decided as every host decides it
     std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(kScreenPixels * 4);  // the same, as the canvas reads it
     std::array<std::int16_t, kMixChunkFrames * 2> mix{};
 };

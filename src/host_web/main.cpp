@@ -64,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE void quobble_frame(quobble::web::Host* host) {
     const quobble::PassResult pass =
         quobble::run_pass(host->pacer, read_microseconds(), [host] { return run_host_tick(*host); });
     if (pass.quit) return;
-    if (pass.ticks > 0 && quobble::take_new_frame(host->engine->rt, host->shown)) present_frame(*host);
+    if (pass.ticks > 0 && quobble::take_new_frame(host->engine->rt, host->frame)) present_frame(*host);
     feed_audio(*host);
 }
 
