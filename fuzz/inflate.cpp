@@ -1,9 +1,9 @@
-// Feeds arbitrary bytes to both inflate decoders: neither may read or write
-// out of bounds, and both must reach the same result and the same bytes. A
-// success is repeated with one byte less room, which must fail. The stream
-// is inflated once more with its input in pieces, each handed over in a new
-// buffer of exactly its size, which must give the same result, fault and
-// bytes.
+// Feeds arbitrary bytes to both inflate decoders, the table-driven one with
+// each build of its fast loop: none may read or write out of bounds, and all
+// must reach the same result and the same bytes. A success is repeated with
+// one byte less room, which must fail. The stream is inflated once more with
+// its input in pieces, each handed over in a new buffer of exactly its size,
+// which must give the same result, fault and bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -68,10 +68,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t bitwise_result = quobble::inflate_zlib_bitwise(input.data(), size, bitwise.get(), kCapacity);
     require(fast_result == bitwise_result);
     require(fast_result >= -1 && fast_result <= static_cast<std::int64_t>(kCapacity));
-    // A failure always names its fault, and the named call gives the same result.
-    const quobble::InflateResult named = quobble::inflate_zlib_explained(input.data(), size, fast.get(), kCapacity);
+    // A failure always names its fault, and the named call gives the same
+    // result and bytes with the fast loop built for the baseline
+    // instruction set, whatever this machine offers.
+    std::unique_ptr<std::uint8_t[]> baseline(new std::uint8_t[kCapacity]);
+    const quobble::InflateResult named = quobble::inflate_zlib_explained(input.data(), size, baseline.get(), kCapacity,
+                                                                         quobble::FastLoop::baseline);
     require(named.written == fast_result);
     require((named.error != quobble::InflateError::None) == (fast_result < 0));
+    if (fast_result > 0) require(std::memcmp(baseline.get(), fast.get(), static_cast<std::size_t>(fast_result)) == 0);
 
     std::unique_ptr<std::uint8_t[]> pieced(new std::uint8_t[kCapacity]);
     const quobble::InflateResult in_pieces = inflate_in_pieces(input.data(), size, pieced.get());

@@ -62,13 +62,16 @@ static_assert(kBitsAfterRefill == 0x38 && sizeof(BitReader::buffer) == 8, "refil
 // Tops the buffer up to at least kBitsAfterRefill bits with one word load.
 // Only for the fast path: the caller has checked that kRefillLoadBytes input
 // bytes remain. Bits above `count` may already hold the following input;
-// OR-ing the same bits again leaves them as they are.
+// OR-ing the same bits again leaves them as they are. Only the lowest byte
+// of `count` is read: the fast decoder lets the bits above it fill with
+// leftovers (see take_entry_bits in inflate_codes.cpp).
 inline void refill_fast(BitReader& reader) {
     std::uint64_t word = 0;
     std::memcpy(&word, reader.next, sizeof word);
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    reader.buffer |= word << reader.count;
-    reader.next += (63 - reader.count) >> 3;
+    const unsigned buffered = reader.count & 63u;  // the lowest byte, which never exceeds 63
+    reader.buffer |= word << buffered;
+    reader.next += kRefillMaxAdvance - (buffered >> 3);
     reader.count |= kBitsAfterRefill;
 }
 

@@ -18,14 +18,20 @@
 
 namespace quobble {
 
+// The kinds a fast decoder meets on every symbol come first; the others have
+// the field's top bit set, so that one bit test leaves the main path. A
+// match's kind is zero, so that its code's bit count may be read together
+// with the kind's bits above it (see match_code_bits).
 enum class SymbolKind : std::uint8_t {
-    decode_slowly,  // no code covers the pattern: the HuffmanTable says how it fails
-    literal,        // value is the byte (or a code length, for the code-length code)
-    match,          // value is a length or distance base (or a repeat symbol), `extra` bits follow
-    end_of_block,
-    invalid,        // symbols 286, 287, and distance symbols 30, 31
-    subtable,       // value is where the second-level table starts, `extra` its width
+    match = 0,          // value is a length or distance base (or a repeat symbol), `extra` bits follow
+    literal = 1,        // value is the byte (or a code length, for the code-length code)
+    subtable = 8,       // value is where the second-level table starts, `extra` its width
+    end_of_block = 9,
+    invalid = 10,       // symbols 286, 287, and distance symbols 30, 31
+    decode_slowly = 11, // no code covers the pattern: the HuffmanTable says how it fails
 };
+inline constexpr unsigned kKindShift = 12;
+inline constexpr std::uint32_t kUncommonKindBit = 0x8u << kKindShift;
 
 // One entry in 32 bits, so that the hot loop loads a single word:
 // - bits 0-7: all the bits the entry takes, the code and a match's extra bits
@@ -41,17 +47,32 @@ struct LookupEntry {
     constexpr unsigned total_bits() const { return packed & 0xFFu; }
     constexpr unsigned code_bits() const { return (packed >> 8) & 0xFu; }
     constexpr unsigned extra() const { return total_bits() - code_bits(); }
-    constexpr SymbolKind kind() const { return static_cast<SymbolKind>((packed >> 12) & 0xFu); }
+    constexpr SymbolKind kind() const { return static_cast<SymbolKind>((packed >> kKindShift) & 0xFu); }
     constexpr unsigned value() const { return (packed >> 16) & 0x7FFFu; }
+    // The value of an entry that is no literal: no flag above it to clear.
+    constexpr unsigned base() const { return packed >> 16; }
+    // A match's code bits as the low six bits of a shift count: its kind
+    // bits above them are zero, and a shift on x86 reads no more.
+    constexpr unsigned match_code_bits() const { return (packed >> 8) & 63u; }
     constexpr bool is_literal() const { return static_cast<std::int32_t>(packed) < 0; }
     constexpr bool is(SymbolKind wanted) const { return kind() == wanted; }
+    // A link, the end of the block or a pattern that needs care: neither a
+    // literal nor a match.
+    constexpr bool is_uncommon() const { return (packed & kUncommonKindBit) != 0; }
 };
 
 constexpr LookupEntry make_entry(SymbolKind kind, unsigned value = 0, unsigned extra = 0, unsigned code_bits = 0) {
     const std::uint32_t literal_flag = kind == SymbolKind::literal ? 0x80000000u : 0u;
-    return {(code_bits + extra) | (code_bits << 8) | (static_cast<unsigned>(kind) << 12) | (value << 16) |
+    return {(code_bits + extra) | (code_bits << 8) | (static_cast<unsigned>(kind) << kKindShift) | (value << 16) |
             literal_flag};
 }
+
+static_assert(!make_entry(SymbolKind::literal).is_uncommon() && !make_entry(SymbolKind::match).is_uncommon() &&
+                  make_entry(SymbolKind::subtable).is_uncommon() && make_entry(SymbolKind::end_of_block).is_uncommon() &&
+                  make_entry(SymbolKind::invalid).is_uncommon() && make_entry(SymbolKind::decode_slowly).is_uncommon(),
+              "only literals and matches stay on the fast decoder's main path");
+static_assert(make_entry(SymbolKind::match, 0, 13, kMaxCodeBits).match_code_bits() == kMaxCodeBits,
+              "a match's kind bits read as zero with its code bits");
 
 constexpr LookupEntry with_code_bits(LookupEntry entry, unsigned code_bits) {
     return make_entry(entry.kind(), entry.value(), entry.extra(), code_bits);

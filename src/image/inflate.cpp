@@ -122,9 +122,10 @@ InflateResult result_of(const InflateState& state, bool done) {
 }
 
 InflateResult inflate_whole(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
-                            std::size_t capacity) {
+                            std::size_t capacity, FastLoop loop) {
     InflateStream stream;
     if (!start_inflate(stream, input, input_length, output, capacity)) return {-1, InflateError::BadHeader};
+    stream.state.fast_loop = loop;
     const InflateStatus status = inflate_more(stream);
     // With the whole output as the window, running out of room is a fault.
     if (status == InflateStatus::output_full) fail(stream.state, InflateError::OutputFull);
@@ -248,8 +249,8 @@ const char* inflate_error_text(InflateError error) {
 }
 
 InflateResult inflate_zlib_explained(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
-                                     std::size_t capacity) {
-    return inflate_whole(input, input_length, output, capacity);
+                                     std::size_t capacity, FastLoop loop) {
+    return inflate_whole(input, input_length, output, capacity, loop);
 }
 
 InflateResult inflate_zlib_bitwise_explained(const std::uint8_t* input, std::size_t input_length,
@@ -259,7 +260,7 @@ InflateResult inflate_zlib_bitwise_explained(const std::uint8_t* input, std::siz
 
 std::int64_t inflate_zlib(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
                           std::size_t capacity) {
-    return inflate_whole(input, input_length, output, capacity).written;
+    return inflate_whole(input, input_length, output, capacity, FastLoop::widest_available).written;
 }
 
 std::int64_t inflate_zlib_bitwise(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,

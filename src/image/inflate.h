@@ -31,6 +31,12 @@ enum class InflateError : std::uint8_t {
     DistanceTooFar,        // a match reaching back before the start of the output
 };
 
+// Which build of the table-driven decoder's inner loop runs: the one for the
+// widest instruction set the processor offers, or the one for the baseline
+// set alone. Both give the same results; the tests and the fuzzer hold each
+// against the bitwise decoder, whatever the machine they run on.
+enum class FastLoop : std::uint8_t { widest_available, baseline };
+
 // A short text for the error, such as "distance too far back".
 const char* inflate_error_text(InflateError error);
 
@@ -41,7 +47,7 @@ struct InflateResult {
 
 // Inflates and says why it failed.
 InflateResult inflate_zlib_explained(const std::uint8_t* input, std::size_t input_length, std::uint8_t* output,
-                                     std::size_t capacity);
+                                     std::size_t capacity, FastLoop loop = FastLoop::widest_available);
 // The same through the bitwise reference decoder.
 InflateResult inflate_zlib_bitwise_explained(const std::uint8_t* input, std::size_t input_length,
                                              std::uint8_t* output, std::size_t capacity);

@@ -32,9 +32,10 @@ constexpr int kRefillsPerPass = 2;
 constexpr std::size_t kFastInputBytes = kRefillLoadBytes + (kRefillsPerPass - 1) * kRefillMaxAdvance;
 
 // Output: a pass writes a run of literals and then either one more literal
-// or a match, whose word copy may write up to kCopyOverrun - 1 bytes past
-// its end.
-constexpr std::size_t kCopyOverrun = 16;
+// or a match, whose copy may write up to kCopyOverrun - 1 bytes past its
+// end: a long match is copied in chunks, the first two whatever its length.
+constexpr std::size_t kChunkBytes = 16;
+constexpr std::size_t kCopyOverrun = 2 * kChunkBytes;
 constexpr std::size_t kFastOutputRoom = kLiteralsPerRefill + kMaxMatchLength + kCopyOverrun;
 static_assert(kMaxMatchLength >= 1, "the match covers the single literal of a pass in the room");
 static_assert(kCopyOverrun >= sizeof(std::uint64_t), "a short match's pattern is loaded as a word from before its end");
@@ -72,6 +73,14 @@ inline void store_word(std::uint8_t* to, std::uint64_t word) { std::memcpy(to, &
 
 inline void copy_word(std::uint8_t* to, const std::uint8_t* from) { store_word(to, load_word(from)); }
 
+// A long match is copied in chunks of two words: one vector move where the
+// machine has 16-byte registers.
+inline void copy_chunk(std::uint8_t* to, const std::uint8_t* from) {
+    std::uint8_t chunk[kChunkBytes];
+    std::memcpy(chunk, from, kChunkBytes);
+    std::memcpy(to, chunk, kChunkBytes);
+}
+
 // For a distance below 8, the largest multiple of it that fits in a word:
 // a word of the repeated pattern stored that far apart continues it.
 constexpr std::uint8_t kPatternStride[8] = {0, 8, 8, 6, 8, 5, 6, 7};
@@ -99,10 +108,20 @@ inline std::uint64_t pattern_word(const std::uint8_t* to, std::size_t distance) 
 // bytes past the match's end; those bytes are overwritten by what follows.
 inline void copy_match_in_words(std::uint8_t* to, std::size_t distance, std::size_t length) {
     std::uint8_t* const end = to + length;
-    if (distance >= 8) {
-        // Each word is read after the words it may depend on were written;
-        // two words cover most matches without a loop.
-        const std::uint8_t* from = to - distance;
+    const std::uint8_t* from = to - distance;
+    if (distance >= kChunkBytes) {
+        // A chunk reads only bytes that earlier chunks wrote; two chunks
+        // cover most matches without a loop.
+        copy_chunk(to, from);
+        copy_chunk(to + kChunkBytes, from + kChunkBytes);
+        for (to += 2 * kChunkBytes, from += 2 * kChunkBytes; to < end; to += kChunkBytes, from += kChunkBytes) {
+            copy_chunk(to, from);
+        }
+        return;
+    }
+    if (distance >= sizeof(std::uint64_t)) {
+        // The same a word at a time, each read after the words it may
+        // depend on were written.
         copy_word(to, from);
         copy_word(to + 8, from + 8);
         for (to += 16, from += 16; to < end; to += 16, from += 16) {
@@ -243,12 +262,24 @@ HeldTable<Lookup::mask()> hold(const Lookup& lookup) {
     return {lookup.entry};
 }
 
+// Takes all the bits of an entry, its code and any extra bits, in two
+// instructions: the buffer is shifted by the entry's low byte (the bits a
+// shift reads on x86), and the whole entry is subtracted from the count.
+// The count's lowest byte stays exact, since no entry takes more bits than
+// are buffered; the bits above it fill with leftovers, which refill_fast
+// does not read and the fast loop clears when it stops.
+inline void take_entry_bits(BitReader& reader, LookupEntry entry) {
+    reader.buffer >>= entry.packed & 63u;
+    reader.count -= entry.packed;
+}
+static_assert(kMaxCodeBits + kMaxDistanceExtraBits < 64, "an entry's bits are its low byte's lowest six");
+
 // Takes a literal/length or distance code with its extra bits in one step;
 // the entry's value plus the extra bits.
 inline std::size_t take_code_and_extra(BitReader& reader, LookupEntry entry) {
     const std::uint64_t taken = reader.buffer;
-    drop_bits(reader, entry.total_bits());
-    return entry.value() + (low_bits(taken, entry.total_bits()) >> entry.code_bits());
+    take_entry_bits(reader, entry);
+    return entry.base() + (low_bits(taken, entry.total_bits()) >> entry.match_code_bits());
 }
 
 // Writes `first` and the literals after it, up to kLiteralsPerRefill in all.
@@ -260,7 +291,7 @@ inline LookupEntry write_literal_run(BitReader& reader, const HeldTable<LiteralL
     LookupEntry entry = first;
     int run = 0;
     do {
-        drop_bits(reader, entry.total_bits());
+        take_entry_bits(reader, entry);
         *out++ = static_cast<std::uint8_t>(entry.value());
         entry = literals.peek(reader);
     } while (entry.is_literal() && ++run < kLiteralsPerRefill);
@@ -279,8 +310,10 @@ struct FastCursor {
 // Decodes while at least kFastInputBytes of input and kFastOutputRoom of
 // output remain; stops at a symbol boundary otherwise. Returns true at the
 // end of the block, false when it stopped early or failed (the error is
-// recorded then).
-bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor& cursor) {
+// recorded then). Always inlined into the loop's variants, below, so that
+// each is compiled for its own instruction set.
+[[gnu::always_inline]] inline bool decode_while_roomy_body(InflateState& state, const BlockCodes& codes,
+                                                           FastCursor& cursor) {
     BitReader& reader = cursor.reader;
     std::uint8_t*& out = cursor.out;
     const HeldTable literals = hold(codes.literal_lookup);
@@ -301,26 +334,28 @@ bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor
             refill_fast(reader);
             if (entry.is_literal()) continue;
         }
-        if (entry.is(SymbolKind::subtable)) {
-            entry = literals.follow(reader, entry);
+        if (entry.is_uncommon()) {
+            if (entry.is(SymbolKind::subtable)) entry = literals.follow(reader, entry);
             if (entry.is_literal()) {
-                drop_bits(reader, entry.total_bits());
+                take_entry_bits(reader, entry);
                 *out++ = static_cast<std::uint8_t>(entry.value());
                 refill_fast(reader);
                 entry = literals.peek(reader);
                 continue;
             }
-        }
-        if (!entry.is(SymbolKind::match)) {
-            // Far from the input's end, a symbol that does not decode is invalid.
-            if (!entry.is(SymbolKind::end_of_block)) return refuse(state, InflateError::InvalidSymbol);
-            drop_bits(reader, entry.total_bits());
-            return true;
+            if (entry.is_uncommon()) {
+                // Far from the input's end, a symbol that does not decode is invalid.
+                if (!entry.is(SymbolKind::end_of_block)) return refuse(state, InflateError::InvalidSymbol);
+                take_entry_bits(reader, entry);
+                return true;
+            }
         }
         const std::size_t length = take_code_and_extra(reader, entry);
         entry = distances.peek(reader);
-        if (entry.is(SymbolKind::subtable)) entry = distances.follow(reader, entry);
-        if (!entry.is(SymbolKind::match)) return refuse(state, InflateError::InvalidSymbol);
+        if (entry.is_uncommon()) {
+            if (entry.is(SymbolKind::subtable)) entry = distances.follow(reader, entry);
+            if (!entry.is(SymbolKind::match)) return refuse(state, InflateError::InvalidSymbol);
+        }
         const std::size_t distance = take_code_and_extra(reader, entry);
         if (distance > reinterpret_cast<std::uintptr_t>(out) + reach_offset)
             return refuse(state, InflateError::DistanceTooFar);
@@ -331,6 +366,40 @@ bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor
     }
     return false;
 }
+
+// The fast loop for the baseline instruction set, and on x86 for processors
+// with BMI2 as well: its shifts by a count in any register and its
+// extraction of the low bits of a word take one instruction each, where the
+// baseline needs the count in CL or a mask built first, and the loop does
+// little else.
+// Each variant works on its own copy of the cursor, which the compiler keeps
+// in registers: the caller's could be aliased by the stores to the output.
+bool decode_while_roomy_baseline(InflateState& state, const BlockCodes& codes, FastCursor& cursor) {
+    FastCursor local = cursor;
+    const bool ended = decode_while_roomy_body(state, codes, local);
+    cursor = local;
+    return ended;
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+[[gnu::target("bmi2")]] bool decode_while_roomy_bmi2(InflateState& state, const BlockCodes& codes,
+                                                       FastCursor& cursor) {
+    FastCursor local = cursor;
+    const bool ended = decode_while_roomy_body(state, codes, local);
+    cursor = local;
+    return ended;
+}
+
+bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor& cursor) {
+    if (state.fast_loop == FastLoop::widest_available && __builtin_cpu_supports("bmi2"))
+        return decode_while_roomy_bmi2(state, codes, cursor);
+    return decode_while_roomy_baseline(state, codes, cursor);
+}
+#else
+bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor& cursor) {
+    return decode_while_roomy_baseline(state, codes, cursor);
+}
+#endif
 
 }  // namespace
 
@@ -376,6 +445,7 @@ CodesEnd inflate_codes_fast(InflateState& state, const BlockCodes& codes, Pendin
         FastCursor cursor{state.reader, state.output + state.written};
         const bool ended = decode_while_roomy(state, codes, cursor);
         state.reader = cursor.reader;
+        state.reader.count &= 0xFFu;  // the exact count, without the fast loop's leftovers above it
         state.written = static_cast<std::size_t>(cursor.out - state.output);
         if (ended) return CodesEnd::end_of_block;
         if (state.error != InflateError::None) return CodesEnd::failed;

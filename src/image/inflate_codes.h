@@ -27,6 +27,7 @@ struct InflateState {
     // failing.
     std::size_t input_to_come = 0;
     InflateError error = InflateError::None;  // the first fault met
+    FastLoop fast_loop = FastLoop::widest_available;
 };
 
 // The most input bytes one symbol of a block's data takes: with the code

@@ -29,6 +29,13 @@ inline Inflated inflate_both(const std::vector<std::uint8_t>& stream, std::size_
         inflate_zlib_bitwise_explained(stream.data(), stream.size(), bitwise.data(), capacity).error;
     EXPECT_EQ(inflate_error_text(fast_error), std::string(inflate_error_text(bitwise_error)));
     EXPECT_EQ(fast_error != InflateError::None, fast_result < 0) << inflate_error_text(fast_error);
+    // The fast loop built for the baseline instruction set alone agrees too.
+    std::vector<std::uint8_t> baseline(capacity + 1, 0xA5);
+    const InflateResult baseline_result =
+        inflate_zlib_explained(stream.data(), stream.size(), baseline.data(), capacity, FastLoop::baseline);
+    EXPECT_EQ(baseline_result.written, fast_result) << "the baseline fast loop disagrees";
+    EXPECT_EQ(baseline_result.error, fast_error);
+    EXPECT_EQ(baseline, fast) << "the baseline fast loop wrote different bytes";
     // Nothing is ever written past the capacity.
     EXPECT_EQ(fast[capacity], 0xA5);
     EXPECT_EQ(bitwise[capacity], 0xA5);
