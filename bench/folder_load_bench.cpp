@@ -18,7 +18,6 @@
 #include "engine/engine.h"
 #include "engine/game_loading.h"
 #include "files/data_folder.h"
-#include "platform/heap_policy.h"
 
 namespace quobble {
 namespace {
@@ -59,7 +58,6 @@ struct FolderLoader {
     FolderLoad load;
 
     explicit FolderLoader(const char* folder) : load{engine.get(), folder, {}, {}} {
-        keep_freed_memory_for_reuse();  // as the programs do at start
         engine->data.path = QUOBBLE_DATA_DIR "/";
         for (const auto& entry : std::filesystem::directory_iterator(folder_path(folder))) {
             if (entry.path().extension() == ".png") load.picture_names.push_back(entry.path().filename().string());
