@@ -310,7 +310,7 @@ struct FastCursor {
 // Decodes while at least kFastInputBytes of input and kFastOutputRoom of
 // output remain; stops at a symbol boundary otherwise. Returns true at the
 // end of the block, false when it stopped early or failed (the error is
-// recorded then). Always inlined into the loop's variants, below, so that
+// recorded then). Always inlined into the loop's builds, below, so that
 // each is compiled for its own instruction set.
 [[gnu::always_inline]] inline bool decode_while_roomy_body(InflateState& state, const BlockCodes& codes,
                                                            FastCursor& cursor) {
@@ -367,27 +367,32 @@ struct FastCursor {
     return false;
 }
 
+// The body on a copy of the cursor, which the compiler keeps in registers:
+// the caller's could be aliased by the stores to the output. The copy's
+// count goes back exact, without the leftovers take_entry_bits left above
+// its lowest byte.
+[[gnu::always_inline]] inline bool decode_on_own_cursor(InflateState& state, const BlockCodes& codes,
+                                                        FastCursor& cursor) {
+    FastCursor local = cursor;
+    const bool ended = decode_while_roomy_body(state, codes, local);
+    local.reader.count &= 0xFFu;
+    cursor = local;
+    return ended;
+}
+
 // The fast loop for the baseline instruction set, and on x86 for processors
 // with BMI2 as well: its shifts by a count in any register and its
 // extraction of the low bits of a word take one instruction each, where the
 // baseline needs the count in CL or a mask built first, and the loop does
 // little else.
-// Each variant works on its own copy of the cursor, which the compiler keeps
-// in registers: the caller's could be aliased by the stores to the output.
 bool decode_while_roomy_baseline(InflateState& state, const BlockCodes& codes, FastCursor& cursor) {
-    FastCursor local = cursor;
-    const bool ended = decode_while_roomy_body(state, codes, local);
-    cursor = local;
-    return ended;
+    return decode_on_own_cursor(state, codes, cursor);
 }
 
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 [[gnu::target("bmi2")]] bool decode_while_roomy_bmi2(InflateState& state, const BlockCodes& codes,
                                                        FastCursor& cursor) {
-    FastCursor local = cursor;
-    const bool ended = decode_while_roomy_body(state, codes, local);
-    cursor = local;
-    return ended;
+    return decode_on_own_cursor(state, codes, cursor);
 }
 
 bool decode_while_roomy(InflateState& state, const BlockCodes& codes, FastCursor& cursor) {
@@ -445,7 +450,6 @@ CodesEnd inflate_codes_fast(InflateState& state, const BlockCodes& codes, Pendin
         FastCursor cursor{state.reader, state.output + state.written};
         const bool ended = decode_while_roomy(state, codes, cursor);
         state.reader = cursor.reader;
-        state.reader.count &= 0xFFu;  // the exact count, without the fast loop's leftovers above it
         state.written = static_cast<std::size_t>(cursor.out - state.output);
         if (ended) return CodesEnd::end_of_block;
         if (state.error != InflateError::None) return CodesEnd::failed;
