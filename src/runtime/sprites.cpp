@@ -28,15 +28,17 @@ void advance_channel(AnimationChannel& channel) {
     channel.countdown = channel.delays[channel.position];
 }
 
-// True when the channel gave its sprite another frame.
+// True when the channel gave a shown sprite another frame. A hidden one
+// takes its frames all the same but changes nothing on the screen: a
+// talking mouth hidden at the end of a line keeps its channel running.
 bool step_channel(AnimationChannel& channel, Sprite (&sprites)[kSpriteCount]) {
     if (!channel.active || channel.count <= 0) return false;
     advance_channel(channel);
     if (channel.sprite >= static_cast<std::uint32_t>(kSpriteCount)) return false;
-    std::int32_t& frame = sprites[channel.sprite].frame;
-    const std::int32_t before = frame;
-    frame = channel.frames[channel.position];
-    return frame != before;
+    Sprite& sprite = sprites[channel.sprite];
+    const std::int32_t before = sprite.frame;
+    sprite.frame = channel.frames[channel.position];
+    return sprite.shown && sprite.frame != before;
 }
 
 // A sprite takes part in drawing and collisions only when shown with a frame

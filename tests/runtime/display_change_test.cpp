@@ -105,6 +105,12 @@ TEST_F(DisplayChangeTest, StillScreensAndIdleTicksLeaveTheFlagClear) {
     start_animation(rt, 0, 1, kSameFrame, 2);
     for (int tick = 0; tick < 10; ++tick) tick_update(rt);
     EXPECT_FALSE(take_display_change(rt));
+    // Nor is an animation of a hidden sprite, as a mouth left talking after
+    // its line.
+    static const FramePair kTalking[] = {{1, 1}, {2, 1}, {3, 1}};
+    start_animation(rt, 1, 2, kTalking, 3);
+    for (int tick = 0; tick < 10; ++tick) tick_update(rt);
+    EXPECT_FALSE(take_display_change(rt));
     // A fade moving on is.
     fade_out(rt, 1);
     tick_update(rt);
