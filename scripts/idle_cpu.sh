@@ -9,7 +9,14 @@
 # Settings: IDLE_RUNS (3), IDLE_SECONDS (30), IDLE_PLACES ("menu gotroll
 # bangman choochoo chase"), SDL_AUDIODRIVER (dummy: a device thread that
 # behaves like a real device's, as Xvfb has no sound card).
-# Prints one line per run and place: CPU time over wall time, in % of a core.
+# Prints one line per run and place, CPU time over wall time in % of a core:
+# - over the whole window, Mummy's prompts included (from /proc/PID/stat, in
+#   clock ticks, with the time of threads that ended);
+# - over its quiet seconds alone: those in which the game's threads stayed
+#   the same and none of them was an audio device's, so nothing sounded and
+#   no prompt began or ended (from each thread's schedstat, in nanoseconds).
+# The game closes its audio device whenever nothing sounds, so an SDL audio
+# thread is there exactly while Mummy speaks or an effect plays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$(realpath "${1:-${QUOBBLE:-build-test/quobble}}")
@@ -58,6 +65,35 @@ C
 # CPU time (user + system, all threads) of a process, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
+# The threads of a process, each as id:name, on one line.
+threads_of() {
+  local task
+  for task in /proc/"$1"/task/*; do printf '%s:%s ' "${task##*/}" "$(tr -d ' ' <"$task/comm")"; done
+}
+
+# CPU time of the live threads of a process, in nanoseconds.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum}'; }
+
+# Samples the game and the plain loop once a second for `seconds` and adds
+# up both programs' CPU time over the game's quiet seconds. Prints the
+# quiet seconds and the two sums in nanoseconds.
+quiet_spells() {
+  local game=$1 plain=$2 quiet=0 game_sum=0 plain_sum=0
+  local threads game_ns plain_ns next_threads next_game_ns next_plain_ns
+  threads=$(threads_of "$game"); game_ns=$(cpu_ns "$game"); plain_ns=$(cpu_ns "$plain")
+  for _ in $(seq 1 "$seconds"); do
+    sleep 1
+    next_threads=$(threads_of "$game"); next_game_ns=$(cpu_ns "$game"); next_plain_ns=$(cpu_ns "$plain")
+    if [ "$next_threads" = "$threads" ] && [[ "$threads" != *SDLAudio* ]]; then
+      quiet=$((quiet + 1))
+      game_sum=$((game_sum + next_game_ns - game_ns))
+      plain_sum=$((plain_sum + next_plain_ns - plain_ns))
+    fi
+    threads=$next_threads; game_ns=$next_game_ns; plain_ns=$next_plain_ns
+  done
+  echo "$quiet $game_sum $plain_sum"
+}
+
 # Where each menu button is, in 320x200 picture coordinates (its centre).
 button_at() {
   case $1 in
@@ -86,8 +122,13 @@ reach() {
     [ -n "$window" ] && break
     sleep 0.5
   done
+  # The yardsticks' windows open first and in the same place: the game's
+  # must be on top and focused, or the keys and clicks below reach theirs.
+  xdotool windowactivate --sync "$window"
   sleep 3
-  xdotool key space; sleep 1; xdotool key space; sleep 10   # the menu's greeting
+  # Past the intro, then the whole of the menu's greeting (10.6 s): a click
+  # while Mummy greets only cuts her short.
+  xdotool key space; sleep 1; xdotool key space; sleep 16
   if [ "$place" != menu ]; then
     click_at "$window" $(button_at "$place")
     sleep 12   # the announcement and the game's opening
@@ -116,14 +157,18 @@ session() {
       local game_before plain_before floor_before start end
       game_before=$(cpu_ticks "$game"); plain_before=$(cpu_ticks "$plain"); floor_before=$(cpu_ticks "$floor")
       start=$(date +%s.%N)
-      sleep "$seconds"
+      local quiet quiet_game quiet_plain
+      read -r quiet quiet_game quiet_plain < <(quiet_spells "$game" "$plain")
       local game_after plain_after floor_after
       game_after=$(cpu_ticks "$game"); plain_after=$(cpu_ticks "$plain"); floor_after=$(cpu_ticks "$floor")
       end=$(date +%s.%N)
       awk -v run="$run" -v place="$place" -v g=$((game_after - game_before)) -v p=$((plain_after - plain_before)) \
-          -v f=$((floor_after - floor_before)) -v hz="$hz" -v wall="$(echo "$end - $start" | bc)" 'BEGIN {
-            printf "run %d  quobble %-9s %5.2f %%   plain 20 ms loop %5.2f %%   blocking floor %5.2f %%   (of a core, %.1f s)\n",
-                   run, place ":", 100 * g / hz / wall, 100 * p / hz / wall, 100 * f / hz / wall, wall }'
+          -v f=$((floor_after - floor_before)) -v hz="$hz" -v wall="$(echo "$end - $start" | bc)" \
+          -v quiet="$quiet" -v qg="$quiet_game" -v qp="$quiet_plain" 'BEGIN {
+            printf "run %d  %-9s whole %.1f s: quobble %5.2f %%  plain 20 ms loop %5.2f %%  blocking floor %5.2f %%",
+                   run, place ":", wall, 100 * g / hz / wall, 100 * p / hz / wall, 100 * f / hz / wall
+            if (quiet > 0) printf "   quiet %2d s: quobble %5.3f %%  plain %5.3f %%\n", quiet, qg / 1e7 / quiet, qp / 1e7 / quiet
+            else printf "   quiet 0 s\n" }'
       kill "$game" 2>/dev/null || true
       wait "$game" 2>/dev/null || true
     done
