@@ -72,7 +72,8 @@ threads_of() {
 }
 
 # CPU time of the live threads of a process, in nanoseconds.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {print sum}'; }
+# (Printed as a whole number: awk would print large sums with an exponent.)
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f\n", sum}'; }
 
 # Samples the game and the plain loop once a second for `seconds` and adds
 # up both programs' CPU time over the game's quiet seconds. Prints the
