@@ -68,7 +68,8 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 # The threads of a process, each as id:name, on one line.
 threads_of() {
   local task
-  for task in /proc/"$1"/task/*; do printf '%s:%s ' "${task##*/}" "$(tr -d ' ' <"$task/comm")"; done
+  # A thread may end between the listing and the reading of its name.
+  for task in /proc/"$1"/task/*; do printf '%s:%s ' "${task##*/}" "$({ tr -d ' ' <"$task/comm"; } 2>/dev/null)"; done
 }
 
 # CPU time of the live threads of a process, in nanoseconds.
