@@ -1,6 +1,7 @@
 #include "runtime/input.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "runtime/runtime.h"
@@ -14,8 +15,10 @@ bool is_zone(std::int32_t n) { return n >= 1 && n < kZoneCount; }
 
 std::uint32_t next_key_index(std::uint32_t index) { return (index + 1) % kKeyRingSize; }
 
-bool contains(const Zone& zone, std::int32_t x, std::int32_t y) {
-    return zone.active && zone.x1 <= x && x <= zone.x2 && zone.y1 <= y && y <= zone.y2;
+std::uint64_t zone_bit(std::int32_t n) { return std::uint64_t{1} << n; }
+
+bool contains(const Box& box, std::int32_t x, std::int32_t y) {
+    return box.x1 <= x && x <= box.x2 && box.y1 <= y && y <= box.y2;
 }
 
 }  // namespace
@@ -56,22 +59,27 @@ std::uint8_t read_key(Runtime& rt) {
 
 void flush_keys(Runtime& rt) { rt.input.keys.read = rt.input.keys.write; }
 
-void clear_zones(Runtime& rt) {
-    for (auto& zone : rt.input.zones) zone = Zone{};
-}
+void clear_zones(Runtime& rt) { rt.input.zones = Zones{}; }
 
 void set_zone(Runtime& rt, std::int32_t n, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    if (is_zone(n)) rt.input.zones[n] = Zone{true, x1, y1, x2, y2};
+    if (!is_zone(n)) return;
+    rt.input.zones.boxes[n] = Box{x1, y1, x2, y2};
+    rt.input.zones.set |= zone_bit(n);
 }
 
 void remove_zone(Runtime& rt, std::int32_t n) {
-    if (is_zone(n)) rt.input.zones[n].active = false;
+    if (is_zone(n)) rt.input.zones.set &= ~zone_bit(n);
 }
+
+bool zone_is_set(const Runtime& rt, std::int32_t n) { return is_zone(n) && (rt.input.zones.set & zone_bit(n)) != 0; }
 
 std::int32_t zone_at_mouse(const Runtime& rt) {
     const InputSnapshot& snapshot = rt.input.snapshot;
-    for (std::int32_t n = 1; n < kZoneCount; ++n) {
-        if (contains(rt.input.zones[n], snapshot.mouse_x, snapshot.mouse_y)) return n;
+    const Zones& zones = rt.input.zones;
+    // Lowest set bit first: the lowest-numbered zone wins where zones overlap.
+    for (std::uint64_t left = zones.set; left != 0; left &= left - 1) {
+        const auto n = static_cast<std::int32_t>(std::countr_zero(left));
+        if (contains(zones.boxes[n], snapshot.mouse_x, snapshot.mouse_y)) return n;
     }
     return 0;
 }

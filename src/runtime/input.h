@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/box.h"
+
 namespace quobble {
 
 inline constexpr int kKeyRingSize = 32;
@@ -31,15 +33,20 @@ struct KeyQueue {
     std::uint32_t read = 0;
 };
 
-struct Zone {
-    bool active = false;
-    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+// Click zones 1..63: a bit for each zone that is set, and each zone's box
+// (its far corner inside). A waiting script looks up the zone under the
+// mouse every tick; reading the set bits first keeps that lookup to the boxes
+// of the zones in use, a few cache lines, not all sixty-three.
+struct Zones {
+    std::uint64_t set = 0;  // bit n: zone n is set
+    Box boxes[kZoneCount] = {};
 };
+static_assert(kZoneCount <= 64, "one bit per zone in Zones::set");
 
 struct Input {
     InputSnapshot snapshot;
     KeyQueue keys;
-    Zone zones[kZoneCount] = {};
+    Zones zones;
 };
 
 struct Runtime;
@@ -57,6 +64,7 @@ void flush_keys(Runtime& rt);
 void clear_zones(Runtime& rt);
 void set_zone(Runtime& rt, std::int32_t n, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 void remove_zone(Runtime& rt, std::int32_t n);
-std::int32_t zone_at_mouse(const Runtime& rt);  // lowest-numbered active zone under the mouse, or 0
+bool zone_is_set(const Runtime& rt, std::int32_t n);
+std::int32_t zone_at_mouse(const Runtime& rt);  // lowest-numbered set zone under the mouse, or 0
 
 }  // namespace quobble

@@ -1,6 +1,7 @@
 #include "runtime/sprites.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "runtime/runtime.h"
@@ -11,6 +12,7 @@ namespace {
 
 bool is_sprite(std::int32_t n) { return n >= 0 && n < kSpriteCount; }
 bool is_channel(std::int32_t c) { return c >= 0 && c < kChannelCount; }
+std::uint32_t channel_bit(std::int32_t c) { return std::uint32_t{1} << c; }
 
 // The current entry stays for max(delay, 1) ticks: the countdown is reloaded
 // with the raw delay and a value of 1 or less moves on at the next tick.
@@ -32,7 +34,7 @@ void advance_channel(AnimationChannel& channel) {
 // takes its frames all the same but changes nothing on the screen: a
 // talking mouth hidden at the end of a line keeps its channel running.
 bool step_channel(AnimationChannel& channel, Sprite (&sprites)[kSpriteCount]) {
-    if (!channel.active || channel.count <= 0) return false;
+    if (channel.count <= 0) return false;
     advance_channel(channel);
     if (channel.sprite >= static_cast<std::uint32_t>(kSpriteCount)) return false;
     Sprite& sprite = sprites[channel.sprite];
@@ -75,14 +77,16 @@ bool opaque_overlap(const Placed& a, const Placed& b) {
 }  // namespace
 
 void reset_sprites(Sprites& sprites) {
-    for (auto& sprite : sprites.sprites) sprite = Sprite{};
-    for (auto& channel : sprites.channels) channel = AnimationChannel{};
+    sprites = Sprites{};
 }
 
 bool step_channels(Sprites& sprites) {
     // In channel order, so when two channels drive one sprite the higher one wins.
     bool changed = false;
-    for (auto& channel : sprites.channels) changed = step_channel(channel, sprites.sprites) || changed;
+    for (std::uint32_t left = sprites.running; left != 0; left &= left - 1) {
+        AnimationChannel& channel = sprites.channels[std::countr_zero(left)];
+        changed = step_channel(channel, sprites.sprites) || changed;
+    }
     return changed;
 }
 
@@ -116,11 +120,15 @@ void start_animation(Runtime& rt, std::int32_t channel, std::uint32_t sprite, co
         target.frames[i] = pairs[i].frame;
         target.delays[i] = pairs[i].delay;
     }
-    target.active = true;
+    rt.sprites.running |= channel_bit(channel);
 }
 
 void stop_animation(Runtime& rt, std::int32_t channel) {
-    if (is_channel(channel)) rt.sprites.channels[channel].active = false;
+    if (is_channel(channel)) rt.sprites.running &= ~channel_bit(channel);
+}
+
+bool channel_running(const Sprites& sprites, std::int32_t channel) {
+    return is_channel(channel) && (sprites.running & channel_bit(channel)) != 0;
 }
 
 std::int32_t sprite_hits_any(const Runtime& rt, std::int32_t n) {

@@ -25,7 +25,6 @@ struct FramePair {
 };
 
 struct AnimationChannel {
-    bool active = false;
     std::uint32_t sprite = 0;
     std::int32_t count = 0;
     std::uint32_t position = 0;
@@ -35,10 +34,14 @@ struct AnimationChannel {
     std::int32_t delays[kChannelEntries] = {};
 };
 
+// The channels that run are marked in one word: every tick steps them, and
+// reading the mark first leaves the idle channels' tables untouched.
 struct Sprites {
     Sprite sprites[kSpriteCount] = {};
+    std::uint32_t running = 0;  // bit c: channel c runs
     AnimationChannel channels[kChannelCount] = {};
 };
+static_assert(kChannelCount <= 32, "one bit per channel in Sprites::running");
 
 struct Runtime;
 
@@ -52,6 +55,7 @@ void hide_all_sprites(Runtime& rt);
 void start_animation(Runtime& rt, std::int32_t channel, std::uint32_t sprite, const FramePair* pairs,
                      std::int32_t count);
 void stop_animation(Runtime& rt, std::int32_t channel);
+bool channel_running(const Sprites& sprites, std::int32_t channel);
 // -1 when sprite n overlaps another drawable sprite where both images are opaque, else 0.
 std::int32_t sprite_hits_any(const Runtime& rt, std::int32_t n);
 

@@ -69,7 +69,7 @@ TEST(Bangman, AWordIsWonLetterByLetterWithEveryPlaceOfARepeatedLetter) {
     for (int column : {3, 5, 6}) EXPECT_EQ(driver.first_tick_of(word_text(column, "M"), m), m) << column;
     EXPECT_EQ(driver.first_tick_of("sound 4", m), m);
     EXPECT_EQ(game.play().puzzle.found, 3);
-    EXPECT_FALSE(game.engine().rt.input.zones[13].active) << "the M tile is used up";
+    EXPECT_FALSE(zone_is_set(game.engine().rt, 13)) << "the M tile is used up";
     const TileBounds& tile = game.play().tiles.tiles[13];
     EXPECT_TRUE(shows_screen(driver.frame(), game.engine(), kBlownUpScreen, tile.x1, tile.y1, tile.x2, tile.y2))
         << "the tile shows the used look";
@@ -213,7 +213,7 @@ TEST(Bangman, ALeftButtonHeldThroughARemarkGuessesTheTileUnderThePointerWhenItBe
     const std::int64_t ended = driver.run_until_trace("pointer show");
     EXPECT_EQ(driver.first_tick_of("pointer hide", ended), ended) << "the guess follows at once";
     EXPECT_EQ(driver.first_tick_of(word_text(kWordCell.x + 1, "A"), ended), ended);
-    EXPECT_FALSE(game.engine().rt.input.zones[1].active);
+    EXPECT_FALSE(zone_is_set(game.engine().rt, 1));
 }
 
 TEST(Bangman, TheRightButtonLeavesAtOnce) {
@@ -236,7 +236,7 @@ TEST(Bangman, PlayingAgainRedrawsTheBoardWithEveryLetterClickable) {
     ASSERT_GE(game.wait_for_letter(), 0);
     EXPECT_EQ(game.play().puzzles, 2);
     EXPECT_EQ(game.play().puzzle.found, 0);
-    for (int tile = 1; tile <= kLetters; ++tile) EXPECT_TRUE(game.engine().rt.input.zones[tile].active) << tile;
+    for (int tile = 1; tile <= kLetters; ++tile) EXPECT_TRUE(zone_is_set(game.engine().rt, tile)) << tile;
     EXPECT_TRUE(board_picture_at(driver.frame(), game.engine(), 0, 120, 224, 180)) << "the used tiles are fresh again";
     EXPECT_EQ(game.engine().rt.sprites.sprites[kTrollSprite].frame, kTrollFrame);
 }

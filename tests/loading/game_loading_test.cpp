@@ -89,7 +89,7 @@ TEST_F(GameLoading, ASecondLoadSilencesAndResetsEverything) {
     load();
     EXPECT_FALSE(engine_->audio.mixer.current.active);
     EXPECT_FALSE(engine_->rt.sprites.sprites[3].shown);
-    EXPECT_FALSE(engine_->rt.input.zones[4].active);
+    EXPECT_FALSE(zone_is_set(engine_->rt, 4));
     EXPECT_FALSE(engine_->rt.screens.fade.active);
     EXPECT_EQ(engine_->rt.screens.fade.step, 0);
     EXPECT_EQ(engine_->clock.yield_interval, 1);

@@ -111,7 +111,7 @@ TEST_F(InputTest, OutOfRangeZoneNumbersAreIgnored) {
     for (std::int32_t n : {0, 64, -1, INT32_MAX}) set_zone(rt, n, 0, 0, 319, 199);
     set_mouse_state(rt, 5, 5, 0);
     EXPECT_EQ(zone_at_mouse(rt), 0);
-    EXPECT_FALSE(rt.input.zones[0].active);
+    EXPECT_FALSE(zone_is_set(rt, 0));
     set_zone(rt, 3, 0, 0, 319, 199);
     remove_zone(rt, 0);
     remove_zone(rt, 64);

@@ -51,7 +51,7 @@ TEST_F(WholeRuntimeTest, GameLoadResetKeepsInputTicksAndRandom) {
     EXPECT_FALSE(rt.screens.fade.active);
     EXPECT_EQ(rt.screens.fade.step, 0);
     EXPECT_FALSE(rt.sprites.sprites[3].shown);
-    EXPECT_FALSE(rt.sprites.channels[2].active);
+    EXPECT_FALSE(channel_running(rt.sprites, 2));
     EXPECT_EQ(zone_at_mouse(rt), 0);
     EXPECT_EQ(rt.text.column, 0);
     EXPECT_EQ(rt.text.row, 0);

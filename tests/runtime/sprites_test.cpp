@@ -65,7 +65,7 @@ TEST_F(ChannelTest, AnEmptyChannelLeavesTheFrameAlone) {
     for (std::int32_t count : {0, -3}) {
         show_sprite(rt, 6, 0, 0, 11);
         start_animation(rt, 5, 6, pairs, count);
-        EXPECT_TRUE(rt.sprites.channels[5].active);
+        EXPECT_TRUE(channel_running(rt.sprites, 5));
         EXPECT_EQ(frames_over(6, 3), (std::vector<std::int32_t>{11, 11, 11}));
     }
     start_animation(rt, 5, 6, nullptr, 4);  // no pairs at all behaves as empty
@@ -110,7 +110,7 @@ TEST_F(ChannelTest, OutOfRangeChannelsAndSpritesAreIgnored) {
         start_animation(rt, c, 0, pairs, 1);
         stop_animation(rt, c);
     }
-    for (const AnimationChannel& channel : rt.sprites.channels) EXPECT_FALSE(channel.active);
+    EXPECT_EQ(rt.sprites.running, 0u);
     // A channel may name any sprite; one above 15 is never written.
     start_animation(rt, 7, 16, pairs, 1);
     start_animation(rt, 6, 0xFFFFFFFFu, pairs, 1);
@@ -144,7 +144,7 @@ TEST_F(RuntimeTest, ResetSpritesHidesAndStopsEverything) {
     reset_sprites(rt.sprites);
     EXPECT_FALSE(rt.sprites.sprites[4].shown);
     EXPECT_EQ(rt.sprites.sprites[4].frame, 0);
-    EXPECT_FALSE(rt.sprites.channels[4].active);
+    EXPECT_FALSE(channel_running(rt.sprites, 4));
     EXPECT_EQ(rt.sprites.channels[4].count, 0);
 }
 
