@@ -307,13 +307,19 @@ struct FastCursor {
     std::uint8_t* out;
 };
 
-// Decodes while at least kFastInputBytes of input and kFastOutputRoom of
-// output remain; stops at a symbol boundary otherwise. Returns true at the
+// Whether a match's distance is checked against the stream's bytes so far.
+// Only the first kMaxDistance bytes of a stream need it: from there on no
+// distance reaches before the start.
+enum class ReachCheck { each_match, none };
+
+// Decodes while at least kFastInputBytes of input remain and `out` is below
+// `output_limit`; stops at a symbol boundary otherwise. Returns true at the
 // end of the block, false when it stopped early or failed (the error is
 // recorded then). Always inlined into the loop's builds, below, so that
 // each is compiled for its own instruction set.
+template <ReachCheck kReachCheck>
 [[gnu::always_inline]] inline bool decode_while_roomy_body(InflateState& state, const BlockCodes& codes,
-                                                           FastCursor& cursor) {
+                                                           FastCursor& cursor, const std::uint8_t* output_limit) {
     BitReader& reader = cursor.reader;
     std::uint8_t*& out = cursor.out;
     const HeldTable literals = hold(codes.literal_lookup);
@@ -322,7 +328,6 @@ struct FastCursor {
     // far, those before `state.output[0]` included: the address of `out`
     // plus this offset (modulo 2^64, which gives the exact count).
     const std::uintptr_t reach_offset = state.behind - reinterpret_cast<std::uintptr_t>(state.output);
-    std::uint8_t* const output_limit = state.output + (state.capacity - kFastOutputRoom + 1);
     const std::uint8_t* const input_limit = reader.end - (kFastInputBytes - 1);
     refill_fast(reader);
     // The entry of the next symbol is looked up before the pass that uses
@@ -357,8 +362,10 @@ struct FastCursor {
             if (!entry.is(SymbolKind::match)) return refuse(state, InflateError::InvalidSymbol);
         }
         const std::size_t distance = take_code_and_extra(reader, entry);
-        if (distance > reinterpret_cast<std::uintptr_t>(out) + reach_offset)
-            return refuse(state, InflateError::DistanceTooFar);
+        if constexpr (kReachCheck == ReachCheck::each_match) {
+            if (distance > reinterpret_cast<std::uintptr_t>(out) + reach_offset)
+                return refuse(state, InflateError::DistanceTooFar);
+        }
         refill_fast(reader);
         entry = literals.peek(reader);
         copy_match_in_words(out, distance, length);
@@ -371,10 +378,23 @@ struct FastCursor {
 // the caller's could be aliased by the stores to the output. The copy's
 // count goes back exact, without the leftovers take_entry_bits left above
 // its lowest byte.
+// The loop runs in two stretches: with the reach check while the stream
+// holds fewer than kMaxDistance bytes behind `out`, then without it, which
+// leaves the loop one value and one test fewer to hold for each match.
 [[gnu::always_inline]] inline bool decode_on_own_cursor(InflateState& state, const BlockCodes& codes,
                                                         FastCursor& cursor) {
     FastCursor local = cursor;
-    const bool ended = decode_while_roomy_body(state, codes, local);
+    const std::size_t room_end = state.capacity - kFastOutputRoom + 1;
+    const std::size_t reach_full_at = state.behind >= kMaxDistance ? 0 : kMaxDistance - state.behind;
+    const auto written = [&] { return static_cast<std::size_t>(local.out - state.output); };
+    bool ended = false;
+    bool unchecked = written() >= reach_full_at;
+    if (!unchecked) {
+        const std::uint8_t* const limit = state.output + std::min(room_end, reach_full_at);
+        ended = decode_while_roomy_body<ReachCheck::each_match>(state, codes, local, limit);
+        unchecked = !ended && state.error == InflateError::None && written() >= reach_full_at;
+    }
+    if (unchecked) ended = decode_while_roomy_body<ReachCheck::none>(state, codes, local, state.output + room_end);
     local.reader.count &= 0xFFu;
     cursor = local;
     return ended;

@@ -307,6 +307,40 @@ TEST(InflateFixed, InvalidSymbolsAndDistancesFail) {
     }
 }
 
+// The longest distance, 32768, after one byte fewer than that, exactly that
+// many and one more, with room for the fast decoder throughout: the stream's
+// first 32 KiB are where a match can reach before its start.
+TEST(InflateFixed, TheLongestDistanceReachesTheFirstByteAndNoFurther) {
+    constexpr std::size_t kLongestDistance = 32768;
+    for (const std::size_t before : {kLongestDistance - 1, kLongestDistance, kLongestDistance + 1}) {
+        SCOPED_TRACE(before);
+        BitWriter w;
+        block_header(w, true, 1);
+        Bytes expected;
+        for (std::size_t i = 0; i < before; ++i) {
+            expected.push_back(static_cast<std::uint8_t>('a' + i * 7 % 26));
+            literal(w, expected.back());
+        }
+        fixed_match(w, 258, 0, 0, 29, 8191, 13);  // length 4, distance 24577 + 8191
+        if (before >= kLongestDistance) {
+            for (std::size_t i = 0; i < 4; ++i) expected.push_back(expected[expected.size() - kLongestDistance]);
+        }
+        for (int i = 0; i < 600; ++i) {
+            expected.push_back(static_cast<std::uint8_t>('A' + i % 26));
+            literal(w, expected.back());
+        }
+        literal(w, 256);
+        const Inflated out = run(w, before + 1000);
+        if (before < kLongestDistance) {
+            EXPECT_EQ(out.result, -1);
+            EXPECT_EQ(out.error, InflateError::DistanceTooFar);
+        } else {
+            EXPECT_EQ(out.result, static_cast<std::int64_t>(expected.size()));
+            EXPECT_TRUE(out.bytes == expected);
+        }
+    }
+}
+
 TEST(InflateFixed, OutputCapacityIsAHardLimit) {
     BitWriter w;
     block_header(w, true, 1);
