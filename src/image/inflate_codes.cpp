@@ -378,6 +378,7 @@ template <ReachCheck kReachCheck>
 // the caller's could be aliased by the stores to the output. The copy's
 // count goes back exact, without the leftovers take_entry_bits left above
 // its lowest byte.
+//
 // The loop runs in two stretches: with the reach check while the stream
 // holds fewer than kMaxDistance bytes behind `out`, then without it, which
 // leaves the loop one value and one test fewer to hold for each match.
