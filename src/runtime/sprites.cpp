@@ -92,19 +92,26 @@ bool step_channels(Sprites& sprites) {
 
 void show_sprite(Runtime& rt, std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t frame) {
     if (!is_sprite(n)) return;
-    rt.sprites.sprites[n] = Sprite{true, x, y, frame};
+    Sprite& sprite = rt.sprites.sprites[n];
+    const Sprite wanted{true, x, y, frame};
+    if (sprite == wanted) return;
+    sprite = wanted;
     mark_display_changed(rt);
 }
 
 void hide_sprite(Runtime& rt, std::int32_t n) {
-    if (!is_sprite(n)) return;
+    if (!is_sprite(n) || !rt.sprites.sprites[n].shown) return;
     rt.sprites.sprites[n].shown = false;
     mark_display_changed(rt);
 }
 
 void hide_all_sprites(Runtime& rt) {
-    for (auto& sprite : rt.sprites.sprites) sprite.shown = false;
-    mark_display_changed(rt);
+    bool any_shown = false;
+    for (auto& sprite : rt.sprites.sprites) {
+        any_shown = any_shown || sprite.shown;
+        sprite.shown = false;
+    }
+    if (any_shown) mark_display_changed(rt);
 }
 
 void start_animation(Runtime& rt, std::int32_t channel, std::uint32_t sprite, const FramePair* pairs,

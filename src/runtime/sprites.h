@@ -17,6 +17,8 @@ struct Sprite {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t frame = 0;
+
+    friend bool operator==(const Sprite&, const Sprite&) = default;
 };
 
 struct FramePair {
@@ -49,6 +51,9 @@ void reset_sprites(Sprites& sprites);
 // One tick of every channel, part of tick_update; true when a sprite's frame changed.
 bool step_channels(Sprites& sprites);
 
+// Each marks the display changed only when it changes what is shown: a
+// script that places a sprite every tick where it already is (a sight on a
+// resting mouse) leaves a still screen still.
 void show_sprite(Runtime& rt, std::int32_t n, std::int32_t x, std::int32_t y, std::int32_t frame);
 void hide_sprite(Runtime& rt, std::int32_t n);
 void hide_all_sprites(Runtime& rt);

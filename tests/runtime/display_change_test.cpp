@@ -100,6 +100,17 @@ TEST_F(DisplayChangeTest, StillScreensAndIdleTicksLeaveTheFlagClear) {
     set_fill_color(rt, 0x00FF00);
     set_cursor(rt, 3, 4);
     EXPECT_FALSE(take_display_change(rt)) << "setting state that is not drawn yet changes nothing shown";
+    // Placing a sprite where it is shown already, as a sight that follows a
+    // resting mouse every tick, or hiding hidden ones, changes nothing.
+    show_sprite(rt, 1, 10, 10, 1);
+    hide_sprite(rt, 2);
+    EXPECT_FALSE(take_display_change(rt));
+    hide_sprite(rt, 1);
+    EXPECT_TRUE(take_display_change(rt));
+    hide_all_sprites(rt);
+    EXPECT_FALSE(take_display_change(rt));
+    show_sprite(rt, 1, 10, 10, 1);
+    EXPECT_TRUE(take_display_change(rt));
     // An animation that keeps showing the same frame is no change either.
     static const FramePair kSameFrame[] = {{1, 1}, {1, 1}};
     start_animation(rt, 0, 1, kSameFrame, 2);
