@@ -85,23 +85,40 @@ inline void copy_chunk(std::uint8_t* to, const std::uint8_t* from) {
 // a word of the repeated pattern stored that far apart continues it.
 constexpr std::uint8_t kPatternStride[8] = {0, 8, 8, 6, 8, 5, 6, 7};
 
+// For a distance below 8, the multiplier that repeats a pattern of that many
+// bytes, held in a word's low bytes, over the whole word: a 1 at the start
+// of each copy, the last one cut off at the word's end. The copies do not
+// overlap, so the product has no carries.
+struct PatternRepeats {
+    std::uint64_t of[8];
+};
+constexpr PatternRepeats make_pattern_repeats() {
+    PatternRepeats repeats{};
+    for (unsigned distance = 1; distance < 8; ++distance) {
+        for (unsigned bit = 0; bit < 64; bit += 8 * distance) repeats.of[distance] |= std::uint64_t{1} << bit;
+    }
+    return repeats;
+}
+constexpr PatternRepeats kPatternRepeats = make_pattern_repeats();
+static_assert(kPatternRepeats.of[1] == 0x0101010101010101u && kPatternRepeats.of[3] == 0x0001000001000001u &&
+              kPatternRepeats.of[7] == 0x0100000000000001u);
+
 // The `distance` bytes before `to` repeated over a whole word (in memory
 // order), for a distance below 8. A whole word is loaded from the match's
 // source, which the output room of the fast loop keeps inside the output,
 // and only its first `distance` bytes are kept: a copy of a variable number
-// of bytes would be a call.
+// of bytes would be a call. On a little-endian machine one multiplication
+// repeats them, with no loop whose count depends on the distance.
 inline std::uint64_t pattern_word(const std::uint8_t* to, std::size_t distance) {
     const std::uint64_t loaded = load_word(to - distance);
     const unsigned kept_bits = 8 * static_cast<unsigned>(distance);
-    std::uint64_t pattern = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        pattern = loaded & ((std::uint64_t{1} << kept_bits) - 1);
-        for (unsigned span = kept_bits; span < 64; span *= 2) pattern |= pattern << span;
+        return (loaded & ((std::uint64_t{1} << kept_bits) - 1)) * kPatternRepeats.of[distance];
     } else {
-        pattern = loaded & ~(~std::uint64_t{0} >> kept_bits);
+        std::uint64_t pattern = loaded & ~(~std::uint64_t{0} >> kept_bits);
         for (unsigned span = kept_bits; span < 64; span *= 2) pattern |= pattern >> span;
+        return pattern;
     }
-    return pattern;
 }
 
 // The same copy in whole words, which may write up to kCopyOverrun - 1

@@ -267,6 +267,12 @@ TEST(InflateFixed, OverlappingMatchesOfEveryShortDistance) {
         const std::uint32_t extra = distance <= 4 ? 0 : distance <= 8 ? (distance - 5) % 2 : (distance - 9) % 4;
         fixed_match(w, 284, 30, 5, symbol, extra, extra_bits);  // length 227 + 30 = 257
         for (int i = 0; i < 257; ++i) expected.push_back(expected[expected.size() - static_cast<std::size_t>(distance)]);
+        // Input to spare after the match, so that the table-driven decoder
+        // copies it in its fast loop and not byte by byte near the end.
+        for (int i = 0; i < 32; ++i) {
+            literal(w, 'z');
+            expected.push_back('z');
+        }
         literal(w, 256);
         const Inflated out = run(w);
         EXPECT_EQ(out.result, static_cast<std::int64_t>(expected.size()));
