@@ -207,11 +207,21 @@ inline bool take_extra(BitReader& reader, LookupEntry entry, std::size_t& value)
 }
 
 // Copies as much of a match as the output holds; the rest waits in
-// `pending`. True when the whole match was copied.
+// `pending`. True when the whole match was copied. Where the output has
+// room past the match, as it has when the input is what runs short, the
+// match is copied in words as in the fast loop.
 inline bool copy_match_within_room(InflateState& state, PendingMatch& pending, std::size_t distance,
                                    std::size_t length) {
-    const std::size_t now = std::min(state.capacity - state.written, length);
-    copy_match(state.output + state.written, distance, now);
+    std::uint8_t* const to = state.output + state.written;
+    const std::size_t room = state.capacity - state.written;
+    if (room >= kCopyOverrun && room - kCopyOverrun >= length) {
+        copy_match_in_words(to, distance, length);
+        state.written += length;
+        pending = {};
+        return true;
+    }
+    const std::size_t now = std::min(room, length);
+    copy_match(to, distance, now);
     state.written += now;
     pending = {length - now, distance};
     return now == length;

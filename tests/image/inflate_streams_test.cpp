@@ -250,33 +250,36 @@ TEST(InflateFixed, TwoFixedBlocksTwiceGiveTheSameOutput) {
 
 TEST(InflateFixed, OverlappingMatchesOfEveryShortDistance) {
     // Distances 1..12 with a match longer than the distance repeat the last
-    // `distance` bytes, whichever copy strategy serves the distance.
-    for (int distance = 1; distance <= 12; ++distance) {
-        SCOPED_TRACE("distance " + std::to_string(distance));
-        BitWriter w;
-        block_header(w, true, 1);
-        Bytes expected;
-        for (int i = 0; i < distance; ++i) {
-            literal(w, 'a' + i);
-            expected.push_back(static_cast<std::uint8_t>('a' + i));
+    // `distance` bytes, whichever copy strategy serves the distance: in the
+    // fast loop, which wants input to spare after the match, and symbol by
+    // symbol near the input's end.
+    for (const bool input_to_spare : {true, false}) {
+        for (int distance = 1; distance <= 12; ++distance) {
+            SCOPED_TRACE("distance " + std::to_string(distance) + (input_to_spare ? ", input to spare" : ", at the end"));
+            BitWriter w;
+            block_header(w, true, 1);
+            Bytes expected;
+            for (int i = 0; i < distance; ++i) {
+                literal(w, 'a' + i);
+                expected.push_back(static_cast<std::uint8_t>('a' + i));
+            }
+            // Distance symbols 0..3 are distances 1..4; 4 and 5 cover 5..8 with
+            // one extra bit; 6 and 7 cover 9..16 with two.
+            const int symbol =
+                distance <= 4 ? distance - 1 : distance <= 8 ? 4 + (distance - 5) / 2 : 6 + (distance - 9) / 4;
+            const int extra_bits = distance <= 4 ? 0 : distance <= 8 ? 1 : 2;
+            const std::uint32_t extra = distance <= 4 ? 0 : distance <= 8 ? (distance - 5) % 2 : (distance - 9) % 4;
+            fixed_match(w, 284, 30, 5, symbol, extra, extra_bits);  // length 227 + 30 = 257
+            for (int i = 0; i < 257; ++i) expected.push_back(expected[expected.size() - static_cast<std::size_t>(distance)]);
+            for (int i = 0; input_to_spare && i < 32; ++i) {
+                literal(w, 'z');
+                expected.push_back('z');
+            }
+            literal(w, 256);
+            const Inflated out = run(w);
+            EXPECT_EQ(out.result, static_cast<std::int64_t>(expected.size()));
+            EXPECT_EQ(out.bytes, expected);
         }
-        // Distance symbols 0..3 are distances 1..4; 4 and 5 cover 5..8 with
-        // one extra bit; 6 and 7 cover 9..16 with two.
-        const int symbol = distance <= 4 ? distance - 1 : distance <= 8 ? 4 + (distance - 5) / 2 : 6 + (distance - 9) / 4;
-        const int extra_bits = distance <= 4 ? 0 : distance <= 8 ? 1 : 2;
-        const std::uint32_t extra = distance <= 4 ? 0 : distance <= 8 ? (distance - 5) % 2 : (distance - 9) % 4;
-        fixed_match(w, 284, 30, 5, symbol, extra, extra_bits);  // length 227 + 30 = 257
-        for (int i = 0; i < 257; ++i) expected.push_back(expected[expected.size() - static_cast<std::size_t>(distance)]);
-        // Input to spare after the match, so that the table-driven decoder
-        // copies it in its fast loop and not byte by byte near the end.
-        for (int i = 0; i < 32; ++i) {
-            literal(w, 'z');
-            expected.push_back('z');
-        }
-        literal(w, 256);
-        const Inflated out = run(w);
-        EXPECT_EQ(out.result, static_cast<std::int64_t>(expected.size()));
-        EXPECT_EQ(out.bytes, expected);
     }
 }
 
