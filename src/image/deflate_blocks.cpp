@@ -77,7 +77,14 @@ InflateError read_both_code_lengths(BitReader& reader, const std::uint8_t* lengt
     }
     CodeLengthLookup lookup;
     build_lookup(lookup, length_code, code_length_symbol_meaning);
-    return read_code_lengths(reader, [&] { return decode_length_symbol(reader, lookup, length_code); }, lengths, total);
+    // On a copy of the reader, which the compiler keeps in registers: the
+    // byte stores to `lengths` could alias the caller's, which would then be
+    // stored and loaded again around each one.
+    BitReader local = reader;
+    const InflateError read =
+        read_code_lengths(local, [&] { return decode_length_symbol(local, lookup, length_code); }, lengths, total);
+    reader = local;
+    return read;
 }
 
 }  // namespace
