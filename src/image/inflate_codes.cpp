@@ -231,7 +231,8 @@ inline bool copy_match_within_room(InflateState& state, PendingMatch& pending, s
 
 // Symbol by symbol through the lookup tables, every bound checked: the end
 // of a block near the end of the input or of the output.
-CodesEnd inflate_codes_careful(InflateState& state, const BlockCodes& codes, PendingMatch& pending) {
+[[gnu::always_inline]] inline CodesEnd decode_carefully(InflateState& state, const BlockCodes& codes,
+                                                        PendingMatch& pending) {
     BitReader& reader = state.reader;
     for (;;) {
         if (state.input_to_come > 0 && bytes_left(reader) < kSymbolInputBytes) return CodesEnd::input_low;
@@ -266,6 +267,16 @@ CodesEnd inflate_codes_careful(InflateState& state, const BlockCodes& codes, Pen
         }
         if (!copy_match_within_room(state, pending, distance, length)) return CodesEnd::output_full;
     }
+}
+
+// The careful decoder on a copy of the state, which the compiler keeps in
+// registers: the byte stores to the output could alias the caller's, which
+// would then be stored and loaded again around each literal.
+CodesEnd inflate_codes_careful(InflateState& state, const BlockCodes& codes, PendingMatch& pending) {
+    InflateState local = state;
+    const CodesEnd end = decode_carefully(local, codes, pending);
+    state = local;
+    return end;
 }
 
 // A table's entries held apart from it, so that the fast loop keeps them in
