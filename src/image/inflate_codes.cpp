@@ -33,9 +33,10 @@ constexpr std::size_t kFastInputBytes = kRefillLoadBytes + (kRefillsPerPass - 1)
 
 // Output: a pass writes a run of literals and then either one more literal
 // or a match, whose copy may write up to kCopyOverrun - 1 bytes past its
-// end: a long match is copied in chunks, the first two whatever its length.
+// end: a long match is copied in chunks, the first four whatever its length.
 constexpr std::size_t kChunkBytes = 16;
-constexpr std::size_t kCopyOverrun = 2 * kChunkBytes;
+constexpr std::size_t kFirstChunks = 4;
+constexpr std::size_t kCopyOverrun = kFirstChunks * kChunkBytes;
 constexpr std::size_t kFastOutputRoom = kLiteralsPerRefill + kMaxMatchLength + kCopyOverrun;
 static_assert(kMaxMatchLength >= 1, "the match covers the single literal of a pass in the room");
 static_assert(kCopyOverrun >= sizeof(std::uint64_t), "a short match's pattern is loaded as a word from before its end");
@@ -127,12 +128,13 @@ inline void copy_match_in_words(std::uint8_t* to, std::size_t distance, std::siz
     std::uint8_t* const end = to + length;
     const std::uint8_t* from = to - distance;
     if (distance >= kChunkBytes) {
-        // A chunk reads only bytes that earlier chunks wrote; two chunks
-        // cover most matches without a loop.
-        copy_chunk(to, from);
-        copy_chunk(to + kChunkBytes, from + kChunkBytes);
-        for (to += 2 * kChunkBytes, from += 2 * kChunkBytes; to < end; to += kChunkBytes, from += kChunkBytes) {
+        // A chunk reads only bytes that earlier chunks wrote; four chunks
+        // cover most matches without a loop, whose end is hard to predict.
+        for (std::size_t chunk = 0; chunk < kFirstChunks; ++chunk)
+            copy_chunk(to + chunk * kChunkBytes, from + chunk * kChunkBytes);
+        for (to += kCopyOverrun, from += kCopyOverrun; to < end; to += 2 * kChunkBytes, from += 2 * kChunkBytes) {
             copy_chunk(to, from);
+            copy_chunk(to + kChunkBytes, from + kChunkBytes);
         }
         return;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <bit>
 #include <string>
 #include <utility>
 
@@ -248,13 +249,32 @@ TEST(InflateFixed, TwoFixedBlocksTwiceGiveTheSameOutput) {
     EXPECT_EQ(second.bytes, first.bytes);
 }
 
+// A distance's symbol and extra bits, as RFC 1951 (3.2.5) lays them out:
+// symbols 0-3 are distances 1-4; from there on, each pair of symbols covers
+// twice the distances of the pair before, with one extra bit more.
+struct DistanceCode {
+    int symbol;
+    std::uint32_t extra;
+    int extra_bits;
+};
+DistanceCode distance_code(int distance) {
+    if (distance <= 4) return {distance - 1, 0, 0};
+    const auto past_first = static_cast<std::uint32_t>(distance - 1);
+    const int extra_bits = std::bit_width(past_first) - 2;
+    return {2 * extra_bits + 2 + static_cast<int>((past_first >> extra_bits) & 1),
+            past_first & ((1u << extra_bits) - 1), extra_bits};
+}
+
 TEST(InflateFixed, OverlappingMatchesOfEveryShortDistance) {
-    // Distances 1..12 with a match longer than the distance repeat the last
-    // `distance` bytes, whichever copy strategy serves the distance: in the
-    // fast loop, which wants input to spare after the match, and symbol by
-    // symbol near the input's end.
+    // A match longer than its distance repeats the last `distance` bytes,
+    // whichever copy strategy serves the distance (a repeated word below 8,
+    // words below 16, chunks of 16 that read what the chunks before them
+    // wrote below 64, and plain chunks beyond): in the fast loop, which
+    // wants input to spare after the match, and symbol by symbol near the
+    // input's end.
+    const int distances[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 15, 16, 17, 24, 31, 32, 33, 47, 63, 64, 65, 100};
     for (const bool input_to_spare : {true, false}) {
-        for (int distance = 1; distance <= 12; ++distance) {
+        for (const int distance : distances) {
             SCOPED_TRACE("distance " + std::to_string(distance) + (input_to_spare ? ", input to spare" : ", at the end"));
             BitWriter w;
             block_header(w, true, 1);
@@ -263,13 +283,8 @@ TEST(InflateFixed, OverlappingMatchesOfEveryShortDistance) {
                 literal(w, 'a' + i);
                 expected.push_back(static_cast<std::uint8_t>('a' + i));
             }
-            // Distance symbols 0..3 are distances 1..4; 4 and 5 cover 5..8 with
-            // one extra bit; 6 and 7 cover 9..16 with two.
-            const int symbol =
-                distance <= 4 ? distance - 1 : distance <= 8 ? 4 + (distance - 5) / 2 : 6 + (distance - 9) / 4;
-            const int extra_bits = distance <= 4 ? 0 : distance <= 8 ? 1 : 2;
-            const std::uint32_t extra = distance <= 4 ? 0 : distance <= 8 ? (distance - 5) % 2 : (distance - 9) % 4;
-            fixed_match(w, 284, 30, 5, symbol, extra, extra_bits);  // length 227 + 30 = 257
+            const DistanceCode code = distance_code(distance);
+            fixed_match(w, 284, 30, 5, code.symbol, code.extra, code.extra_bits);  // length 227 + 30 = 257
             for (int i = 0; i < 257; ++i) expected.push_back(expected[expected.size() - static_cast<std::size_t>(distance)]);
             for (int i = 0; input_to_spare && i < 32; ++i) {
                 literal(w, 'z');
