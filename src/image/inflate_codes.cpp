@@ -12,23 +12,31 @@ namespace {
 // Bits: every pass of the fast loop starts with at least kBitsAfterRefill
 // bits buffered. A run of literals takes up to kLiteralsPerRefill codes of
 // at most kLiteralLookupBits bits (first-level literals only) and then looks
-// up the next entry from the bits after them; a match takes a length code,
-// its extra bits, a distance code and its extra bits, all from one refill.
+// up the next entry from the bits after them. A match takes a length code
+// and its extra bits and looks up the distance's first level; the buffer is
+// refilled while that lookup is under way, and the distance code and its
+// extra bits leave enough bits to look up the next entry before the refill
+// that ends the pass. So no lookup waits for a refill.
 constexpr int kLiteralsPerRefill = 4;
 constexpr unsigned kMaxLengthExtraBits = 5;
 constexpr unsigned kMaxDistanceExtraBits = 13;
-constexpr unsigned kMatchBits = 2 * kMaxCodeBits + kMaxLengthExtraBits + kMaxDistanceExtraBits;
+constexpr unsigned kMaxLengthBits = kMaxCodeBits + kMaxLengthExtraBits;
+constexpr unsigned kMaxDistanceBits = kMaxCodeBits + kMaxDistanceExtraBits;
 static_assert((kLiteralsPerRefill + 1) * kLiteralLookupBits <= kBitsAfterRefill,
               "a run of literals and the lookup after it must fit in one refill");
-static_assert(kMatchBits <= kBitsAfterRefill, "a whole match must fit in one refill");
-static_assert(kMatchBits <= 8 * kSymbolInputBytes,
+static_assert(kMaxLengthBits + kDistanceLookupBits <= kBitsAfterRefill,
+              "a length and the lookup of the distance after it must fit in one refill");
+static_assert(kMaxDistanceBits + kLiteralLookupBits <= kBitsAfterRefill,
+              "a distance and the lookup after it must fit in one refill");
+static_assert(kMaxLengthBits + kMaxDistanceBits <= 8 * kSymbolInputBytes,
               "a symbol with its extra bits and distance fits in kSymbolInputBytes");
 static_assert(kMaxCodeBits <= kBitsAfterRefill, "a literal from a second-level table must fit in one refill");
 
-// Input: a pass refills at most twice (after a run of literals, then after
-// a match or a literal from a second-level table). The first refill loads a
-// word at `next`, the second one a word at most kRefillMaxAdvance bytes on.
-constexpr int kRefillsPerPass = 2;
+// Input: a pass refills at most three times (after a run of literals, then
+// within and after a match, or after a literal from a second-level table).
+// The first refill loads a word at `next`, each later one a word at most
+// kRefillMaxAdvance bytes on.
+constexpr int kRefillsPerPass = 3;
 constexpr std::size_t kFastInputBytes = kRefillLoadBytes + (kRefillsPerPass - 1) * kRefillMaxAdvance;
 
 // Output: a pass writes a run of literals and then either one more literal
@@ -397,6 +405,7 @@ template <ReachCheck kReachCheck>
         }
         const std::size_t length = take_code_and_extra(reader, entry);
         entry = distances.peek(reader);
+        refill_fast(reader);
         if (entry.is_uncommon()) {
             if (entry.is(SymbolKind::subtable)) entry = distances.follow(reader, entry);
             if (!entry.is(SymbolKind::match)) return refuse(state, InflateError::InvalidSymbol);
@@ -406,8 +415,8 @@ template <ReachCheck kReachCheck>
             if (distance > reinterpret_cast<std::uintptr_t>(out) + reach_offset)
                 return refuse(state, InflateError::DistanceTooFar);
         }
-        refill_fast(reader);
         entry = literals.peek(reader);
+        refill_fast(reader);
         copy_match_in_words(out, distance, length);
         out += length;
     }
