@@ -13,10 +13,11 @@ namespace {
 // bits buffered. A run of literals takes up to kLiteralsPerRefill codes of
 // at most kLiteralLookupBits bits (first-level literals only) and then looks
 // up the next entry from the bits after them. A match takes a length code
-// and its extra bits and looks up the distance's first level; the buffer is
-// refilled while that lookup is under way, and the distance code and its
-// extra bits leave enough bits to look up the next entry before the refill
-// that ends the pass. So no lookup waits for a refill.
+// and its extra bits and looks up the distance's first level; unless a
+// distance and the lookup after it still fit, the buffer is refilled while
+// that lookup is under way. The distance code and its extra bits then leave
+// enough bits to look up the next entry before the refill that ends the
+// pass. So no lookup waits for a refill.
 constexpr int kLiteralsPerRefill = 4;
 constexpr unsigned kMaxLengthExtraBits = 5;
 constexpr unsigned kMaxDistanceExtraBits = 13;
@@ -405,7 +406,10 @@ template <ReachCheck kReachCheck>
         }
         const std::size_t length = take_code_and_extra(reader, entry);
         entry = distances.peek(reader);
-        refill_fast(reader);
+        // Most lengths leave enough bits for the distance and the lookup
+        // after it; a refill only when they do not keeps the rest off the
+        // path. (The count's lowest byte is exact: see take_entry_bits.)
+        if ((reader.count & 0xFFu) < kMaxDistanceBits + kLiteralLookupBits) refill_fast(reader);
         if (entry.is_uncommon()) {
             if (entry.is(SymbolKind::subtable)) entry = distances.follow(reader, entry);
             if (!entry.is(SymbolKind::match)) return refuse(state, InflateError::InvalidSymbol);
