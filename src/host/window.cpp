@@ -1,4 +1,7 @@
+#include <SDL_opengl.h>
+
 #include <cstring>
+#include <initializer_list>
 
 #include "host.h"
 
@@ -13,6 +16,36 @@ SDL_Rect usable_bounds() {
     SDL_Rect work{0, 0, 1024, 768};
     if (SDL_GetDisplayUsableBounds(0, &work) != 0) SDL_GetDisplayBounds(0, &work);
     return work;
+}
+
+// Whether an OpenGL renderer's driver draws on the processor, as on a
+// machine without a graphics driver: Mesa's llvmpipe, softpipe or swrast,
+// or the fallbacks of other systems.
+bool drawn_by_processor(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const auto* name = get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER)) : nullptr;
+    if (!name) return false;
+    for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "Software Renderer", "GDI Generic"}) {
+        if (std::strstr(name, software)) return true;
+    }
+    return false;
+}
+
+// The graphics card's renderer where there is one. Where OpenGL is drawn on
+// the processor, each frame shown costs about three times the processor
+// time of SDL's software renderer, which stretches the frame once into the
+// window's own buffer and hands that to the window system: that one then.
+SDL_Renderer* create_renderer(SDL_Window* window) {
+    SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (accelerated && !drawn_by_processor(accelerated)) return accelerated;
+    if (accelerated) SDL_DestroyRenderer(accelerated);
+    // The window's buffer straight to the window system, not through OpenGL again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return software ? software : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
 }
 
 }  // namespace
@@ -35,8 +68,7 @@ bool create_window(Host& host) {
     SDL_SetWindowMinimumSize(host.window, kMinimumWidth, kMinimumHeight);
     SDL_ShowWindow(host.window);
 
-    host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!host.renderer) host.renderer = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
+    host.renderer = create_renderer(host.window);
     if (!host.renderer) return false;
     host.texture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                      kScreenWidth, kScreenHeight);
