@@ -59,17 +59,21 @@ inline constexpr unsigned kBitsAfterRefill = 8 * kRefillMaxAdvance;
 // it sets bits 3-5 of the count: the trick holds for a 64-bit buffer alone.
 static_assert(kBitsAfterRefill == 0x38 && sizeof(BitReader::buffer) == 8, "refill_fast's arithmetic is for 64 bits");
 
+// The bits buffered, read from the lowest byte of `count` alone: the fast
+// decoder lets the bits above it fill with leftovers (see take_entry_bits in
+// inflate_codes.cpp), and the lowest byte never exceeds 63.
+inline unsigned buffered_bits(const BitReader& reader) { return reader.count & 63u; }
+
 // Tops the buffer up to at least kBitsAfterRefill bits with one word load.
 // Only for the fast path: the caller has checked that kRefillLoadBytes input
 // bytes remain. Bits above `count` may already hold the following input;
-// OR-ing the same bits again leaves them as they are. Only the lowest byte
-// of `count` is read: the fast decoder lets the bits above it fill with
-// leftovers (see take_entry_bits in inflate_codes.cpp).
+// OR-ing the same bits again leaves them as they are. Of `count`, only
+// buffered_bits is read.
 inline void refill_fast(BitReader& reader) {
     std::uint64_t word = 0;
     std::memcpy(&word, reader.next, sizeof word);
     if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-    const unsigned buffered = reader.count & 63u;  // the lowest byte, which never exceeds 63
+    const unsigned buffered = buffered_bits(reader);
     reader.buffer |= word << buffered;
     reader.next += kRefillMaxAdvance - (buffered >> 3);
     reader.count |= kBitsAfterRefill;

@@ -408,8 +408,8 @@ template <ReachCheck kReachCheck>
         entry = distances.peek(reader);
         // Most lengths leave enough bits for the distance and the lookup
         // after it; a refill only when they do not keeps the rest off the
-        // path. (The count's lowest byte is exact: see take_entry_bits.)
-        if ((reader.count & 0xFFu) < kMaxDistanceBits + kLiteralLookupBits) refill_fast(reader);
+        // path.
+        if (buffered_bits(reader) < kMaxDistanceBits + kLiteralLookupBits) refill_fast(reader);
         if (entry.is_uncommon()) {
             if (entry.is(SymbolKind::subtable)) entry = distances.follow(reader, entry);
             if (!entry.is(SymbolKind::match)) return refuse(state, InflateError::InvalidSymbol);
