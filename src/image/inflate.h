@@ -31,10 +31,12 @@ enum class InflateError : std::uint8_t {
     DistanceTooFar,        // a match reaching back before the start of the output
 };
 
-// Which build of the table-driven decoder's inner loop runs: the one for the
-// widest instruction set the processor offers, or the one for the baseline
-// set alone. Both give the same results; the tests and the fuzzer hold each
-// against the bitwise decoder, whatever the machine they run on.
+// Which build of a hot loop runs (the table-driven decoder's inner loop, the
+// PNG decoder's 8-bit RGB rows): the one for the widest instruction set the
+// processor offers, or the one for the baseline set alone. Both give the
+// same results; the tests and the fuzzer hold each against the bitwise
+// decoder (and the rows against their plain statement), whatever the
+// machine they run on.
 enum class FastLoop : std::uint8_t { widest_available, baseline };
 
 // A short text for the error, such as "distance too far back".

@@ -3,6 +3,15 @@
 #include <bit>
 #include <cstring>
 
+// The x86 byte shuffle, built for processors that have it and chosen at run
+// time, as inflate's fast loop is.
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#define QUOBBLE_PNG_SSSE3 1
+#include <tmmintrin.h>
+#else
+#define QUOBBLE_PNG_SSSE3 0
+#endif
+
 namespace quobble {
 namespace {
 
@@ -77,9 +86,66 @@ void convert_grey(const PngInfo& info, const std::uint8_t* row, std::uint32_t* o
     convert_packed_depth<KnownStep>(depth, colours, row, out, count, step);
 }
 
+// 8-bit red, green and blue to consecutive pixels, one at a time. On a
+// little-endian machine a word load takes the three samples and the byte
+// after them (the next pixel's): reversed, it is red, green, blue and that
+// byte, from the top. The last pixel, whose next byte may lie past the row,
+// is done byte by byte.
+template <std::size_t KnownStep>
+void convert_rgb8_each(const std::uint8_t* row, std::uint32_t* out, std::size_t count, std::size_t given_step) {
+    const std::size_t step = KnownStep ? KnownStep : given_step;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 1 < count; ++i, out += step) {
+            std::uint32_t word;
+            std::memcpy(&word, row + 3 * i, sizeof word);
+            *out = kOpaque | (__builtin_bswap32(word) >> 8);
+        }
+    }
+    for (; i < count; ++i, out += step) {
+        const std::uint8_t* p = row + 3 * i;
+        *out = argb(0xFF, p[0], p[1], p[2]);
+    }
+}
+
+#if QUOBBLE_PNG_SSSE3
+// Sixteen pixels a pass from 48 bytes read as three vectors: each group of
+// twelve bytes is brought to the bottom of a vector and spread over four
+// pixels by one byte shuffle, which also leaves their alpha bytes zero for
+// the opaque bits. Nothing past the row's 3 x count bytes is read.
+[[gnu::target("ssse3")]] void convert_rgb8_ssse3(const std::uint8_t* row, std::uint32_t* out, std::size_t count) {
+    const __m128i spread = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const std::uint8_t* p = row + 3 * i;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+        const __m128i groups[4] = {a, _mm_alignr_epi8(b, a, 12), _mm_alignr_epi8(c, b, 8), _mm_srli_si128(c, 4)};
+        for (int g = 0; g < 4; ++g) {
+            const __m128i pixels = _mm_or_si128(_mm_shuffle_epi8(groups[g], spread), opaque);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4 * g), pixels);
+        }
+    }
+    convert_rgb8_each<1>(row + 3 * i, out + i, count - i, 1);
+}
+#endif
+
+// Consecutive 8-bit RGB pixels through the widest build the processor runs.
+void convert_rgb8_plain(const std::uint8_t* row, std::uint32_t* out, std::size_t count, FastLoop loop) {
+#if QUOBBLE_PNG_SSSE3
+    if (loop == FastLoop::widest_available && __builtin_cpu_supports("ssse3"))
+        return convert_rgb8_ssse3(row, out, count);
+#else
+    (void)loop;
+#endif
+    convert_rgb8_each<1>(row, out, count, 1);
+}
+
 template <std::size_t KnownStep>
 void convert_rgb(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                 std::size_t given_step) {
+                 std::size_t given_step, FastLoop loop) {
     const std::size_t step = KnownStep ? KnownStep : given_step;
     if (info.bit_depth == 16) {
         // The colour key is not applied to 16-bit RGB.
@@ -98,22 +164,8 @@ void convert_rgb(const PngInfo& info, const std::uint8_t* row, std::uint32_t* ou
         }
         return;
     }
-    std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        // A word load takes the three samples and the byte after them (the
-        // next pixel's): reversed, it is red, green, blue and that byte, from
-        // the top. The last pixel, whose next byte may lie past the row, is
-        // done byte by byte.
-        for (; i + 1 < count; ++i, out += step) {
-            std::uint32_t word;
-            std::memcpy(&word, row + 3 * i, sizeof word);
-            *out = kOpaque | (__builtin_bswap32(word) >> 8);
-        }
-    }
-    for (; i < count; ++i, out += step) {
-        const std::uint8_t* p = row + 3 * i;
-        *out = argb(0xFF, p[0], p[1], p[2]);
-    }
+    if (KnownStep == 1) return convert_rgb8_plain(row, out, count, loop);
+    convert_rgb8_each<KnownStep>(row, out, count, step);
 }
 
 template <std::size_t KnownStep>
@@ -181,13 +233,13 @@ void convert_rgba(const PngInfo& info, const std::uint8_t* row, std::uint32_t* o
 // "given at run time" (the passes of an interlaced picture).
 template <std::size_t KnownStep>
 void convert_row_with(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                      std::size_t step) {
+                      std::size_t step, FastLoop loop) {
     switch (static_cast<ColourType>(info.colour_type)) {
         case ColourType::grey:
             convert_grey<KnownStep>(info, row, out, count, step);
             break;
         case ColourType::rgb:
-            convert_rgb<KnownStep>(info, row, out, count, step);
+            convert_rgb<KnownStep>(info, row, out, count, step, loop);
             break;
         case ColourType::palette:
             convert_palette<KnownStep>(info, row, out, count, step);
@@ -221,11 +273,11 @@ int png_channels(std::uint8_t colour_type, std::uint8_t bit_depth) {
 }
 
 void convert_png_row(const PngInfo& info, const std::uint8_t* row, std::uint32_t* out, std::size_t count,
-                     std::size_t step) {
+                     std::size_t step, FastLoop loop) {
     if (step == 1) {
-        convert_row_with<1>(info, row, out, count, step);
+        convert_row_with<1>(info, row, out, count, step, loop);
     } else {
-        convert_row_with<0>(info, row, out, count, step);
+        convert_row_with<0>(info, row, out, count, step, loop);
     }
 }
 

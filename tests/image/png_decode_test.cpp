@@ -10,6 +10,7 @@
 #include <string>
 
 #include "deflate_writer.h"
+#include "image/png_pixels.h"
 #include "png_decode_check.h"
 #include "png_files.h"
 
@@ -150,6 +151,28 @@ TEST(PngPixels, ColourKeys) {
         const Decoded out = decode(hand_png(png));
         ASSERT_TRUE(out.ok);
         EXPECT_EQ(out.pixels, c.expected);
+    }
+}
+
+// 8-bit RGB rows of every width from 0 to 70 pixels, through both builds of
+// the row loop, against the plain statement of the conversion: the wide
+// build takes sixteen pixels a pass and leaves the rest to the narrow one.
+TEST(PngPixels, RgbRowsOfEveryWidthInBothBuilds) {
+    std::mt19937 random(24);
+    PngInfo info;
+    info.colour_type = 2;
+    info.bit_depth = 8;
+    for (std::size_t count = 0; count <= 70; ++count) {
+        Bytes row(3 * count);
+        for (std::uint8_t& byte : row) byte = static_cast<std::uint8_t>(random());
+        std::vector<std::uint32_t> expected(count + 1, 0x5A5A5A5Au);
+        for (std::size_t i = 0; i < count; ++i)
+            expected[i] = 0xFF000000u | (row[3 * i] << 16) | (row[3 * i + 1] << 8) | row[3 * i + 2];
+        for (const FastLoop loop : {FastLoop::widest_available, FastLoop::baseline}) {
+            std::vector<std::uint32_t> out(count + 1, 0x5A5A5A5Au);  // one guard pixel past the row
+            convert_png_row(info, row.data(), out.data(), count, 1, loop);
+            EXPECT_EQ(out, expected) << count << " pixels, " << (loop == FastLoop::baseline ? "baseline" : "widest");
+        }
     }
 }
 
