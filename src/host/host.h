@@ -20,6 +20,9 @@ namespace quobble::host {
 struct Host {
     EngineBlock engine = make_engine();
     SDL_Window* window = nullptr;
+    // A graphics card's renderer and its frame texture; or none, where the
+    // window's pixels are drawn on the processor anyway: the host then
+    // stretches the frame into the window's surface itself.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     SDL_AudioDeviceID audio_device = 0;  // 0: no device open (silent, or resting)
@@ -37,6 +40,7 @@ bool create_window(Host& host);
 void set_fullscreen(Host& host, bool on);
 void set_window_icon(Host& host, const std::uint32_t* pixels, std::int32_t width, std::int32_t height);
 void present_frame(Host& host);  // the frame on screen into the letterbox, black margins
+void present_change(Host& host); // a new frame: where it changed, or all of it
 void update_cursor(Host& host, std::int32_t client_x, std::int32_t client_y);
 
 // input.cpp: turns one SDL event into host input and key-queue entries;

@@ -61,7 +61,7 @@ void pacing_loop(Host& host) {
         const PassResult pass = run_pass(pacer, SDL_GetPerformanceCounter(), [&] { return run_host_tick(host); });
         if (pass.quit) return;
         if (pass.ticks > 0) gate_audio(host);
-        if (pass.ticks > 0 && take_new_frame(host.engine->rt, host.frame)) present_frame(host);
+        if (pass.ticks > 0 && take_new_frame(host.engine->rt, host.frame)) present_change(host);
         // One plain sleep until the next tick is due. Input is read by the
         // tick, not before it, so waking early for an event would gain
         // nothing: an idle game wakes fifty times a second and asks the

@@ -34,18 +34,62 @@ bool drawn_by_processor(SDL_Renderer* renderer) {
     return false;
 }
 
+// The window's own surface, where it holds 0x00RRGGBB words as the frame
+// does (as X11 and Windows give it): its pixels, or none.
+bool window_pixels(Host& host, ClientPixels& client) {
+    SDL_Surface* surface = SDL_GetWindowSurface(host.window);  // made anew after a resize
+    if (!surface || surface->format->BytesPerPixel != 4 || surface->format->Rmask != 0x00FF0000u ||
+        surface->format->Gmask != 0x0000FF00u || surface->format->Bmask != 0x000000FFu || SDL_MUSTLOCK(surface))
+        return false;
+    client = ClientPixels{static_cast<std::uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch / 4};
+    return true;
+}
+
 // The graphics card's renderer where there is one. Where OpenGL is drawn on
 // the processor, each frame shown costs about three times the processor
-// time of SDL's software renderer, which stretches the frame once into the
-// window's own buffer and hands that to the window system: that one then.
-SDL_Renderer* create_renderer(SDL_Window* window) {
-    SDL_Renderer* accelerated = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (accelerated && !drawn_by_processor(accelerated)) return accelerated;
+// time of stretching the frame into the window's surface and handing that to
+// the window system, which the host then does itself: it can hand over only
+// the parts of the window that changed. Failing that, SDL's software
+// renderer.
+bool choose_drawing(Host& host) {
+    SDL_Renderer* accelerated = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED);
+    if (accelerated && !drawn_by_processor(accelerated)) {
+        host.renderer = accelerated;
+        return true;
+    }
     if (accelerated) SDL_DestroyRenderer(accelerated);
     // The window's buffer straight to the window system, not through OpenGL again.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* software = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    return software ? software : SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    ClientPixels client;
+    if (window_pixels(host, client)) return true;
+    SDL_Renderer* software = SDL_CreateRenderer(host.window, -1, SDL_RENDERER_SOFTWARE);
+    host.renderer = software ? software : SDL_CreateRenderer(host.window, -1, SDL_RENDERER_ACCELERATED);
+    return host.renderer != nullptr;
+}
+
+// The whole frame into the window's surface, margins black.
+void draw_whole_frame(Host& host, const ClientPixels& client) {
+    host.letterbox = compute_letterbox(client.width, client.height);
+    fill_margins(host.letterbox, client);
+    stretch_frame_box(host.frame.pixels.data(), host.letterbox, Box{0, 0, kScreenWidth, kScreenHeight}, client);
+    SDL_UpdateWindowSurface(host.window);
+}
+
+void present_through_renderer(Host& host) {
+    int client_width = 0, client_height = 0;
+    SDL_GetRendererOutputSize(host.renderer, &client_width, &client_height);
+    host.letterbox = compute_letterbox(client_width, client_height);
+    const Letterbox& box = host.letterbox;
+    SDL_UpdateTexture(host.texture, nullptr, host.frame.pixels.data(), kScreenWidth * 4);
+    SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host.renderer);
+    const SDL_Rect target{box.left, box.top, box.right - box.left, box.bottom - box.top};
+    SDL_RenderCopy(host.renderer, host.texture, nullptr, &target);
+    SDL_RenderPresent(host.renderer);
+}
+
+bool same_box(const Letterbox& a, const Letterbox& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace
@@ -68,11 +112,12 @@ bool create_window(Host& host) {
     SDL_SetWindowMinimumSize(host.window, kMinimumWidth, kMinimumHeight);
     SDL_ShowWindow(host.window);
 
-    host.renderer = create_renderer(host.window);
-    if (!host.renderer) return false;
-    host.texture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     kScreenWidth, kScreenHeight);
-    if (!host.texture) return false;
+    if (!choose_drawing(host)) return false;
+    if (host.renderer) {
+        host.texture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         kScreenWidth, kScreenHeight);
+        if (!host.texture) return false;
+    }
     int client_width = 0, client_height = 0;
     SDL_GetWindowSize(host.window, &client_width, &client_height);
     host.letterbox = compute_letterbox(client_width, client_height);
@@ -99,16 +144,33 @@ void set_fullscreen(Host& host, bool on) {
 
 // Nearest-neighbour stretch of the frame into the letterbox; the margins stay black.
 void present_frame(Host& host) {
-    int client_width = 0, client_height = 0;
-    SDL_GetRendererOutputSize(host.renderer, &client_width, &client_height);
-    host.letterbox = compute_letterbox(client_width, client_height);
-    const Letterbox& box = host.letterbox;
-    SDL_UpdateTexture(host.texture, nullptr, host.frame.pixels.data(), kScreenWidth * 4);
-    SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(host.renderer);
-    const SDL_Rect target{box.left, box.top, box.right - box.left, box.bottom - box.top};
-    SDL_RenderCopy(host.renderer, host.texture, nullptr, &target);
-    SDL_RenderPresent(host.renderer);
+    ClientPixels client;
+    if (host.renderer) {
+        present_through_renderer(host);
+    } else if (window_pixels(host, client)) {
+        draw_whole_frame(host, client);
+    }
+}
+
+// Through a renderer the whole frame is drawn again (a graphics card does it
+// for next to nothing); into the window's surface only the bands that
+// changed are stretched and handed to the window system, unless the window
+// changed size since the last frame.
+void present_change(Host& host) {
+    ClientPixels client;
+    if (host.renderer) return present_through_renderer(host);
+    if (!window_pixels(host, client)) return;
+    if (!same_box(compute_letterbox(client.width, client.height), host.letterbox)) return draw_whole_frame(host, client);
+    SDL_Rect rects[kChangeBands];
+    int count = 0;
+    for (int band = 0; band < kChangeBands; ++band) {
+        const Box changed = changed_box(host.frame.change, band);
+        if (changed.x2 <= changed.x1) continue;
+        const Letterbox drawn = stretch_frame_box(host.frame.pixels.data(), host.letterbox, changed, client);
+        if (drawn.right > drawn.left && drawn.bottom > drawn.top)
+            rects[count++] = SDL_Rect{drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top};
+    }
+    if (count > 0) SDL_UpdateWindowSurfaceRects(host.window, rects, count);
 }
 
 // The game draws its own pointer: no system cursor over the picture.

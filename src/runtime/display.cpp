@@ -66,4 +66,80 @@ bool map_mouse(const Letterbox& letterbox, std::int32_t client_x, std::int32_t c
     return true;
 }
 
+namespace {
+
+// The first client offset (from the letterbox's edge) whose frame pixel is
+// at `frame_index` or beyond, for a letterbox side of `client_side` pixels
+// over a frame side of `frame_side`: the client pixel at offset c shows
+// frame pixel c x frame_side / client_side.
+std::int64_t first_client_offset(std::int64_t frame_index, std::int64_t frame_side, std::int64_t client_side) {
+    return (frame_index * client_side + frame_side - 1) / frame_side;
+}
+
+// Client pixels [from, to) along one side, cut to the client area.
+struct ClientRun {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+};
+
+ClientRun client_run(std::int32_t edge, std::int32_t side, std::int32_t frame_side, std::int32_t first,
+                     std::int32_t end, std::int32_t client_side) {
+    const std::int64_t from = edge + first_client_offset(std::clamp(first, 0, frame_side), frame_side, side);
+    const std::int64_t to = edge + first_client_offset(std::clamp(end, 0, frame_side), frame_side, side);
+    return ClientRun{static_cast<std::int32_t>(std::clamp<std::int64_t>(from, 0, client_side)),
+                     static_cast<std::int32_t>(std::clamp<std::int64_t>(to, 0, client_side))};
+}
+
+void fill_rect(const ClientPixels& client, std::int32_t left, std::int32_t top, std::int32_t right,
+               std::int32_t bottom) {
+    left = std::clamp(left, 0, client.width);
+    right = std::clamp(right, left, client.width);
+    top = std::clamp(top, 0, client.height);
+    bottom = std::clamp(bottom, top, client.height);
+    for (std::int32_t y = top; y < bottom; ++y) {
+        std::uint32_t* row = client.pixels + std::int64_t{y} * client.pitch;
+        std::fill(row + left, row + right, 0u);
+    }
+}
+
+}  // namespace
+
+Letterbox stretch_frame_box(const std::uint32_t* frame, const Letterbox& letterbox, Box source,
+                            const ClientPixels& client) {
+    const std::int32_t width = letterbox.right - letterbox.left;
+    const std::int32_t height = letterbox.bottom - letterbox.top;
+    if (width <= 0 || height <= 0) return Letterbox{};
+    const ClientRun columns = client_run(letterbox.left, width, kScreenWidth, source.x1, source.x2, client.width);
+    const ClientRun rows = client_run(letterbox.top, height, kScreenHeight, source.y1, source.y2, client.height);
+    if (columns.from >= columns.to || rows.from >= rows.to) return Letterbox{};
+    // The frame column of the first client column, and the remainder that
+    // steps it on: each client column adds kScreenWidth / width of a column.
+    const std::int64_t first_offset = columns.from - letterbox.left;
+    const std::int32_t first_column = static_cast<std::int32_t>(first_offset * kScreenWidth / width);
+    const std::int32_t first_remainder = static_cast<std::int32_t>(first_offset * kScreenWidth % width);
+    for (std::int32_t y = rows.from; y < rows.to; ++y) {
+        const std::int64_t frame_row = std::int64_t{y - letterbox.top} * kScreenHeight / height;
+        const std::uint32_t* in = frame + frame_row * kScreenWidth;
+        std::uint32_t* out = client.pixels + std::int64_t{y} * client.pitch;
+        std::int32_t column = first_column;
+        std::int32_t remainder = first_remainder;
+        for (std::int32_t x = columns.from; x < columns.to; ++x) {
+            out[x] = in[column];
+            remainder += kScreenWidth;
+            while (remainder >= width) {
+                remainder -= width;
+                ++column;
+            }
+        }
+    }
+    return Letterbox{columns.from, rows.from, columns.to, rows.to};
+}
+
+void fill_margins(const Letterbox& letterbox, const ClientPixels& client) {
+    fill_rect(client, 0, 0, client.width, letterbox.top);
+    fill_rect(client, 0, letterbox.bottom, client.width, client.height);
+    fill_rect(client, 0, letterbox.top, letterbox.left, letterbox.bottom);
+    fill_rect(client, letterbox.right, letterbox.top, client.width, letterbox.bottom);
+}
+
 }  // namespace quobble

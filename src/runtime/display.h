@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runtime/box.h"
+
 namespace quobble {
 
 // A client-area rectangle, right and bottom excluded.
@@ -33,6 +35,25 @@ WindowPosition centre_window(std::int32_t work_left, std::int32_t work_top, std:
 // exact multiple of 320x200 when that multiple fills at least 80 % of it.
 // Never empty: each side is at least 1.
 Letterbox compute_letterbox(std::int32_t client_width, std::int32_t client_height);
+
+// A buffer of the client area's 32-bit pixels (0x00RRGGBB, as the frame's),
+// for a host that draws the window's pixels itself.
+struct ClientPixels {
+    std::uint32_t* pixels = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t pitch = 0;  // pixels from one row to the next
+};
+
+// Stretches the frame's pixels in `source` (right and bottom excluded) into
+// the letterbox, nearest neighbour: each client pixel takes the frame pixel
+// it falls on, so that a box stretched alone gives exactly the pixels the
+// whole frame's stretch gives there. Returns the client rectangle written.
+Letterbox stretch_frame_box(const std::uint32_t* frame, const Letterbox& letterbox, Box source,
+                            const ClientPixels& client);
+
+// Fills the client area around the letterbox with black.
+void fill_margins(const Letterbox& letterbox, const ClientPixels& client);
 
 // Maps a client position into frame coordinates. The result is not clamped:
 // a captured mouse outside the picture maps outside 0..319 / 0..199. Returns

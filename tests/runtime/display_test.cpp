@@ -2,6 +2,8 @@
 #include "runtime/display.h"
 
 #include <cstdint>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,80 @@ TEST(MapMouse, AnEmptyBoxLeavesThePositionAlone) {
         EXPECT_EQ(y, 100);
     }
 }
+
+// The window's pixels drawn by the host itself, for client areas of exact,
+// stretched, narrow and wide letterboxes.
+class StretchFrame : public ::testing::TestWithParam<LetterboxCase> {
+protected:
+    static std::vector<std::uint32_t> random_frame(unsigned seed) {
+        std::mt19937 random(seed);
+        std::vector<std::uint32_t> frame(320 * 200);
+        for (std::uint32_t& pixel : frame) pixel = random() & 0xFFFFFFu;
+        return frame;
+    }
+    std::int32_t width() const { return GetParam().client_width; }
+    std::int32_t height() const { return GetParam().client_height; }
+    Letterbox box() const { return compute_letterbox(width(), height()); }
+    // A client area two pixels wider per row than it shows, as surfaces may be.
+    std::vector<std::uint32_t> buffer = std::vector<std::uint32_t>(std::size_t(width() + 2) * height(), 0xABCDEFu);
+    ClientPixels client() { return ClientPixels{buffer.data(), width(), height(), width() + 2}; }
+    std::uint32_t at(std::int32_t x, std::int32_t y) const { return buffer[std::size_t(y) * (width() + 2) + x]; }
+};
+
+// Every pixel in the letterbox shows the frame pixel a click there lands on;
+// the margins are black.
+TEST_P(StretchFrame, WholeFrameShowsWhatTheMouseMapsTo) {
+    const std::vector<std::uint32_t> frame = random_frame(1);
+    fill_margins(box(), client());
+    const Letterbox drawn = stretch_frame_box(frame.data(), box(), Box{0, 0, 320, 200}, client());
+    EXPECT_TRUE(drawn.left == box().left && drawn.top == box().top && drawn.right == box().right &&
+                drawn.bottom == box().bottom);
+    for (std::int32_t y = 0; y < height(); ++y) {
+        for (std::int32_t x = 0; x < width(); ++x) {
+            const bool inside = x >= box().left && x < box().right && y >= box().top && y < box().bottom;
+            std::int32_t fx = -1, fy = -1;
+            ASSERT_TRUE(map_mouse(box(), x, y, &fx, &fy));
+            ASSERT_EQ(at(x, y), inside ? frame[std::size_t(fy) * 320 + fx] : 0u) << x << "," << y;
+        }
+    }
+}
+
+// A box of a new frame stretched over the old one's picture gives what the
+// whole new frame's stretch gives inside the client rectangle it returns,
+// which holds exactly the client pixels that fall on the box, and leaves
+// every other pixel as it was.
+TEST_P(StretchFrame, ABoxChangesExactlyItsOwnPixels) {
+    const std::vector<std::uint32_t> before = random_frame(2);
+    const std::vector<std::uint32_t> after = random_frame(3);
+    std::mt19937 random(4);
+    for (int round = 0; round < 12; ++round) {
+        std::int32_t x1 = std::int32_t(random() % 320), x2 = std::int32_t(random() % 321);
+        std::int32_t y1 = std::int32_t(random() % 200), y2 = std::int32_t(random() % 201);
+        if (x1 > x2) std::swap(x1, x2);
+        if (y1 > y2) std::swap(y1, y2);
+        fill_margins(box(), client());
+        stretch_frame_box(before.data(), box(), Box{0, 0, 320, 200}, client());
+        const Letterbox drawn = stretch_frame_box(after.data(), box(), Box{x1, y1, x2, y2}, client());
+        for (std::int32_t y = 0; y < height(); ++y) {
+            for (std::int32_t x = 0; x < width(); ++x) {
+                std::int32_t fx = -1, fy = -1;
+                map_mouse(box(), x, y, &fx, &fy);
+                const bool in_picture = x >= box().left && x < box().right && y >= box().top && y < box().bottom;
+                const bool on_box = in_picture && fx >= x1 && fx < x2 && fy >= y1 && fy < y2;
+                const bool in_drawn = x >= drawn.left && x < drawn.right && y >= drawn.top && y < drawn.bottom;
+                ASSERT_EQ(in_drawn, on_box) << x << "," << y << " box " << x1 << "," << y1 << "-" << x2 << "," << y2;
+                const std::uint32_t expected =
+                    !in_picture ? 0u : (on_box ? after : before)[std::size_t(fy) * 320 + fx];
+                ASSERT_EQ(at(x, y), expected) << x << "," << y;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ClientAreas, StretchFrame,
+                         ::testing::Values(LetterboxCase{960, 600, {}}, LetterboxCase{1000, 700, {}},
+                                           LetterboxCase{1366, 728, {}}, LetterboxCase{341, 260, {}},
+                                           LetterboxCase{1200, 333, {}}, LetterboxCase{331, 207, {}}));
 
 }  // namespace
 }  // namespace quobble

@@ -74,5 +74,37 @@ TEST_F(ShownFrameTest, UnmarkedDrawingIsNotComposed) {
     EXPECT_EQ(shown.pixels[0], 0x123456u);
 }
 
+// A new frame says where it differs from the one before: each band of rows
+// spans the columns of its changed pixels, the first frame spans all.
+TEST_F(ShownFrameTest, ChangeSpansTheChangedColumnsOfEachBand) {
+    ASSERT_TRUE(take_new_frame(rt, shown));
+    for (int band = 0; band < kChangeBands; ++band) {
+        const Box whole = changed_box(shown.change, band);
+        EXPECT_TRUE(whole.x1 == 0 && whole.x2 == 320 && whole.y1 == band * kChangeBandRows &&
+                    whole.y2 == whole.y1 + kChangeBandRows);
+    }
+    // Two boxes, one across the edge between the first two bands, one alone
+    // in the last band's last column; fill_box takes its far corner in.
+    set_fill_color(rt, 0x336699);
+    select_screen(rt, 1);
+    fill_box(rt, Box{30, 5, 40, 9});
+    fill_box(rt, Box{100, 7, 101, 7});
+    fill_box(rt, Box{319, 199, 319, 199});
+    ASSERT_TRUE(take_new_frame(rt, shown));
+    for (int band = 0; band < kChangeBands; ++band) {
+        const Box changed = changed_box(shown.change, band);
+        const bool empty = changed.x2 <= changed.x1;
+        if (band == 0) {
+            EXPECT_TRUE(changed.x1 == 30 && changed.x2 == 102) << changed.x1 << "-" << changed.x2;
+        } else if (band == 1) {
+            EXPECT_TRUE(changed.x1 == 30 && changed.x2 == 41) << changed.x1 << "-" << changed.x2;
+        } else if (band == kChangeBands - 1) {
+            EXPECT_TRUE(changed.x1 == 319 && changed.x2 == 320) << changed.x1 << "-" << changed.x2;
+        } else {
+            EXPECT_TRUE(empty) << "band " << band;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quobble::test
