@@ -4,11 +4,13 @@
 Reads the medians of the repetitions (CPU time of the benchmark's thread)
 and prints, for every benchmark family with an `ours` member
 (BM_Something/<set>/ours), the median time of ours and ours / peer for each
-other member. Below 1.00 ours is faster.
+other member, the families in order of their names (with random
+interleaving the run lists them shuffled). Below 1.00 ours is faster.
 
     bench/ratio_table.py run.json
 """
 import json
+import re
 import sys
 from collections import OrderedDict
 
@@ -28,6 +30,11 @@ def medians(path):
     return run.get("context", {}), out
 
 
+def natural_key(name):
+    """Sorts names with their numbers as numbers: rgba8_64 before rgba8_512."""
+    return [int(part) if part.isdigit() else part for part in re.split(r"(\d+)", name)]
+
+
 def main():
     context, times = medians(sys.argv[1])
     families = OrderedDict()
@@ -44,7 +51,7 @@ def main():
         print("load average at start: " + ", ".join(f"{x:.2f}" for x in load))
     print("| benchmark | ours (median CPU) | " + " | ".join(f"ours / {p}" for p in peers) + " |")
     print("|---|---:|" + "---:|" * len(peers))
-    for family, members in families.items():
+    for family, members in sorted(families.items(), key=lambda item: natural_key(item[0])):
         if "ours" not in members:
             continue
         ours, unit = members["ours"]
