@@ -88,10 +88,6 @@ void present_through_renderer(Host& host) {
     SDL_RenderPresent(host.renderer);
 }
 
-bool same_box(const Letterbox& a, const Letterbox& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
 }  // namespace
 
 // The client area is the largest multiple of 320x200 the work area is meant
@@ -160,7 +156,7 @@ void present_change(Host& host) {
     ClientPixels client;
     if (host.renderer) return present_through_renderer(host);
     if (!window_pixels(host, client)) return;
-    if (!same_box(compute_letterbox(client.width, client.height), host.letterbox)) return draw_whole_frame(host, client);
+    if (compute_letterbox(client.width, client.height) != host.letterbox) return draw_whole_frame(host, client);
     SDL_Rect rects[kChangeBands];
     int count = 0;
     for (int band = 0; band < kChangeBands; ++band) {

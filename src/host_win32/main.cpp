@@ -49,9 +49,30 @@ bool pump_messages() {
     return true;
 }
 
+// A new frame: drawn only where it changed, through a clip region of its
+// changed bands, unless the window changed size since the last one.
 void show_frame(Host& host) {
     const HDC device = GetDC(host.window);
+    RECT client{};
+    GetClientRect(host.window, &client);
+    if (compute_letterbox(client.right, client.bottom) != host.letterbox) {
+        present_frame(host, device);
+        ReleaseDC(host.window, device);
+        return;
+    }
+    HRGN changed = CreateRectRgn(0, 0, 0, 0);
+    for (int band = 0; band < kChangeBands; ++band) {
+        const Letterbox box =
+            frame_box_on_client(host.letterbox, changed_box(host.frame.change, band), client.right, client.bottom);
+        if (box.right <= box.left) continue;
+        HRGN part = CreateRectRgn(box.left, box.top, box.right, box.bottom);
+        CombineRgn(changed, changed, part, RGN_OR);
+        DeleteObject(part);
+    }
+    SelectClipRgn(device, changed);
     present_frame(host, device);
+    SelectClipRgn(device, nullptr);
+    DeleteObject(changed);
     ReleaseDC(host.window, device);
 }
 

@@ -104,26 +104,35 @@ void fill_rect(const ClientPixels& client, std::int32_t left, std::int32_t top, 
 
 }  // namespace
 
-Letterbox stretch_frame_box(const std::uint32_t* frame, const Letterbox& letterbox, Box source,
-                            const ClientPixels& client) {
+Letterbox frame_box_on_client(const Letterbox& letterbox, Box source, std::int32_t client_width,
+                              std::int32_t client_height) {
     const std::int32_t width = letterbox.right - letterbox.left;
     const std::int32_t height = letterbox.bottom - letterbox.top;
     if (width <= 0 || height <= 0) return Letterbox{};
-    const ClientRun columns = client_run(letterbox.left, width, kScreenWidth, source.x1, source.x2, client.width);
-    const ClientRun rows = client_run(letterbox.top, height, kScreenHeight, source.y1, source.y2, client.height);
+    const ClientRun columns = client_run(letterbox.left, width, kScreenWidth, source.x1, source.x2, client_width);
+    const ClientRun rows = client_run(letterbox.top, height, kScreenHeight, source.y1, source.y2, client_height);
     if (columns.from >= columns.to || rows.from >= rows.to) return Letterbox{};
+    return Letterbox{columns.from, rows.from, columns.to, rows.to};
+}
+
+Letterbox stretch_frame_box(const std::uint32_t* frame, const Letterbox& letterbox, Box source,
+                            const ClientPixels& client) {
+    const Letterbox drawn = frame_box_on_client(letterbox, source, client.width, client.height);
+    if (drawn.right <= drawn.left) return drawn;
+    const std::int32_t width = letterbox.right - letterbox.left;
+    const std::int32_t height = letterbox.bottom - letterbox.top;
     // The frame column of the first client column, and the remainder that
     // steps it on: each client column adds kScreenWidth / width of a column.
-    const std::int64_t first_offset = columns.from - letterbox.left;
+    const std::int64_t first_offset = drawn.left - letterbox.left;
     const std::int32_t first_column = static_cast<std::int32_t>(first_offset * kScreenWidth / width);
     const std::int32_t first_remainder = static_cast<std::int32_t>(first_offset * kScreenWidth % width);
-    for (std::int32_t y = rows.from; y < rows.to; ++y) {
+    for (std::int32_t y = drawn.top; y < drawn.bottom; ++y) {
         const std::int64_t frame_row = std::int64_t{y - letterbox.top} * kScreenHeight / height;
         const std::uint32_t* in = frame + frame_row * kScreenWidth;
         std::uint32_t* out = client.pixels + std::int64_t{y} * client.pitch;
         std::int32_t column = first_column;
         std::int32_t remainder = first_remainder;
-        for (std::int32_t x = columns.from; x < columns.to; ++x) {
+        for (std::int32_t x = drawn.left; x < drawn.right; ++x) {
             out[x] = in[column];
             remainder += kScreenWidth;
             while (remainder >= width) {
@@ -132,7 +141,7 @@ Letterbox stretch_frame_box(const std::uint32_t* frame, const Letterbox& letterb
             }
         }
     }
-    return Letterbox{columns.from, rows.from, columns.to, rows.to};
+    return drawn;
 }
 
 void fill_margins(const Letterbox& letterbox, const ClientPixels& client) {

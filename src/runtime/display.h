@@ -16,6 +16,8 @@ struct Letterbox {
     std::int32_t top = 0;
     std::int32_t right = 0;
     std::int32_t bottom = 0;
+
+    bool operator==(const Letterbox&) const = default;
 };
 
 struct WindowPosition {
@@ -51,6 +53,11 @@ struct ClientPixels {
 // whole frame's stretch gives there. Returns the client rectangle written.
 Letterbox stretch_frame_box(const std::uint32_t* frame, const Letterbox& letterbox, Box source,
                             const ClientPixels& client);
+
+// The client rectangle that shows the frame's pixels in `source`, cut to a
+// client area of the given size: what stretch_frame_box writes.
+Letterbox frame_box_on_client(const Letterbox& letterbox, Box source, std::int32_t client_width,
+                              std::int32_t client_height);
 
 // Fills the client area around the letterbox with black.
 void fill_margins(const Letterbox& letterbox, const ClientPixels& client);
