@@ -161,10 +161,9 @@ void present_change(Host& host) {
     int count = 0;
     for (int band = 0; band < kChangeBands; ++band) {
         const Box changed = changed_box(host.frame.change, band);
-        if (changed.x2 <= changed.x1) continue;
         const Letterbox drawn = stretch_frame_box(host.frame.pixels.data(), host.letterbox, changed, client);
-        if (drawn.right > drawn.left && drawn.bottom > drawn.top)
-            rects[count++] = SDL_Rect{drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top};
+        if (drawn.empty()) continue;
+        rects[count++] = SDL_Rect{drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top};
     }
     if (count > 0) SDL_UpdateWindowSurfaceRects(host.window, rects, count);
 }

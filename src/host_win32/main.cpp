@@ -64,7 +64,7 @@ void show_frame(Host& host) {
     for (int band = 0; band < kChangeBands; ++band) {
         const Letterbox box =
             frame_box_on_client(host.letterbox, changed_box(host.frame.change, band), client.right, client.bottom);
-        if (box.right <= box.left) continue;
+        if (box.empty()) continue;
         HRGN part = CreateRectRgn(box.left, box.top, box.right, box.bottom);
         CombineRgn(changed, changed, part, RGN_OR);
         DeleteObject(part);

@@ -118,7 +118,7 @@ Letterbox frame_box_on_client(const Letterbox& letterbox, Box source, std::int32
 Letterbox stretch_frame_box(const std::uint32_t* frame, const Letterbox& letterbox, Box source,
                             const ClientPixels& client) {
     const Letterbox drawn = frame_box_on_client(letterbox, source, client.width, client.height);
-    if (drawn.right <= drawn.left) return drawn;
+    if (drawn.empty()) return drawn;
     const std::int32_t width = letterbox.right - letterbox.left;
     const std::int32_t height = letterbox.bottom - letterbox.top;
     // The frame column of the first client column, and the remainder that

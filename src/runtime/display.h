@@ -18,6 +18,7 @@ struct Letterbox {
     std::int32_t bottom = 0;
 
     bool operator==(const Letterbox&) const = default;
+    bool empty() const { return right <= left || bottom <= top; }
 };
 
 struct WindowPosition {
